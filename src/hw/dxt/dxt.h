@@ -1,0 +1,35 @@
+// The encoder for DXT1 and DXT3 blocks, and the decoder of their colours.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace qm {
+
+struct GLContext;
+
+enum class DxtChannelOrder : uint8_t { kRgb, kBgr };
+enum class DxtAlpha : uint8_t { kNone, kExplicit };  // 8-byte and 16-byte blocks
+
+// Tightly packed rows of texels. A texel's fourth byte is its alpha; one of three bytes is opaque.
+struct DxtSource {
+  const uint8_t* texels;
+  int width;
+  int height;
+  int bytesPerTexel;
+  DxtChannelOrder order = DxtChannelOrder::kRgb;
+};
+
+constexpr size_t DxtImageSize(int width, int height, DxtAlpha alpha) {
+  return static_cast<size_t>((width + 3) / 4) * static_cast<size_t>((height + 3) / 4) *
+         (alpha == DxtAlpha::kNone ? 8 : 16);
+}
+
+// Writes DxtImageSize bytes: the blocks left to right, their rows top to bottom. Safe on any number of threads.
+void DxtCompressImage(const DxtSource& source, DxtAlpha alpha, uint8_t* blocks);
+
+// The four colours of an 8-byte colour block as A8R8G8B8, the endpoints expanded by a plain shift.
+std::array<uint32_t, 4> DxtDecodeColorBlock(const uint8_t* block);
+
+}  // namespace qm
