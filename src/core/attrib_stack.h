@@ -1,0 +1,16 @@
+// The attribute stacks of glPushAttrib and glPushClientAttrib.
+#pragma once
+
+#include "api/gl_types.h"
+
+namespace qm {
+
+struct GLContext;
+
+// Takes the groups of `mask` from another context, as glPopAttrib would. `ctx` must be current.
+void AttribCopyFromContext(GLContext& ctx, const GLContext& source, GLbitfield mask);
+
+// Frees the entries of both stacks.
+void AttribStackFree(GLContext& ctx);
+
+}  // namespace qm

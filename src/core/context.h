@@ -1,0 +1,59 @@
+// Everything of one rendering context. It is plain data: each component declares its share in a header of its own and
+// works on it with free functions. A context is used by one thread at a time, and nothing in it is locked.
+#pragma once
+
+#include "core/dirty.h"
+#include "core/dispatch_state.h"
+#include "core/enables.h"
+#include "core/procs.h"
+#include "core/state.h"
+#include "icd/services.h"
+#include "icd/visual.h"
+
+namespace qm {
+
+struct alignas(32) GLContext {
+  // The window system
+  OsServices services;
+  VisualRecord visual;
+
+  // Modes and validation
+  BeginMode beginMode = BeginMode::kNeedValidate;
+  Flags<Dirty> dirtyMask = Dirty::kAll;
+  Flags<Derived> derivedFlags;
+  GLenum renderMode = GL_RENDER;
+  GLenum errorCode = GL_NO_ERROR;
+  ContextProcs procs;
+  SurfaceState surface;
+
+  // Rasterization and fragment state
+  Enables enables;
+  GLenum shadeModel = GL_SMOOTH;
+  PointState point;
+  LineState line;
+  PolygonState polygon;
+  PolygonStipple polygonStipple;
+  FogState fog;
+  DepthState depth;
+  StencilState stencil;
+  FragmentState fragment;
+  Color accumClearColor;
+  HintState hints;
+
+  // Vertices on their way in
+
+  // Transformation, lighting, evaluators, feedback and selection
+
+  // Textures
+
+  // The chip
+
+  // Pixel rectangles
+
+  // Software rendering
+
+  // Dispatch, display lists and the attribute stacks
+  DispatchState dispatch;
+};
+
+}  // namespace qm
