@@ -7,6 +7,10 @@
 #include "core/enables.h"
 #include "core/procs.h"
 #include "core/state.h"
+#include "icd/access_state.h"
+#include "icd/capabilities.h"
+#include "icd/context_ops.h"
+#include "icd/device_state.h"
 #include "icd/services.h"
 #include "icd/visual.h"
 
@@ -15,7 +19,12 @@ namespace qm {
 struct alignas(32) GLContext {
   // The window system
   OsServices services;
+  GLContextOps ops;
   VisualRecord visual;
+  Capabilities capabilities;
+  DrawableCore* drawable = nullptr;  // null while the context is not current
+  AccessState access;
+  DeviceState device;
 
   // Modes and validation
   BeginMode beginMode = BeginMode::kNeedValidate;

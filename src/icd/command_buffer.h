@@ -1,0 +1,50 @@
+// Room in a context's command buffer, and its submission to the kernel display driver.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/context.h"
+
+namespace qm {
+
+// Process-wide. While it is false the chip may not be used, and submissions drop their words.
+bool HardwareBoundFlag();
+void SetHardwareBoundFlag(bool bound);
+
+// Hands the queued words over. The buffer is empty afterwards even when the submission fails.
+void HwFlushCommandBuffer(GLContext& ctx);
+
+// The context's flush and finish procedure.
+inline void HwFlushIfPending(GLContext& ctx) {
+  if (ctx.device.commands.write != ctx.device.commands.start) HwFlushCommandBuffer(ctx);
+}
+
+// Where the next `words` words go; they must be fewer than a whole buffer holds.
+inline uint32_t* HwReserveCommandSpace(GLContext& ctx, size_t words) {
+  CommandBuffer& commands = ctx.device.commands;
+  if (words >= static_cast<size_t>(commands.end - commands.write)) [[unlikely]]
+    HwFlushCommandBuffer(ctx);
+  return commands.write;
+}
+
+inline void HwCommitCommandSpace(GLContext& ctx, size_t words) { ctx.device.commands.write += words; }
+
+// Queues a short run of words in one piece.
+template <class... Words>
+void HwQueueWords(GLContext& ctx, Words... words) {
+  uint32_t* out = HwReserveCommandSpace(ctx, sizeof...(words));
+  ((*out++ = words), ...);
+  HwCommitCommandSpace(ctx, sizeof...(words));
+}
+
+// The flush procedure, then the idle escape: afterwards the chip has finished all that the context has queued.
+void HwFlushAndWait(GLContext& ctx);
+
+// Inside an access bracket, queues the words that drain the chip's pipeline, submits them and waits.
+void HwWaitIdle(GLContext& ctx);
+
+// Finishes queued drawing to the front buffer, before the window moves.
+void FlushIfFrontBuffer(GLContext& ctx);
+
+}  // namespace qm
