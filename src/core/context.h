@@ -7,6 +7,7 @@
 #include "core/enables.h"
 #include "core/procs.h"
 #include "core/state.h"
+#include "core/texture/texture_state.h"
 #include "icd/access_state.h"
 #include "icd/capabilities.h"
 #include "icd/context_ops.h"
@@ -54,6 +55,7 @@ struct alignas(32) GLContext {
   // Transformation, lighting, evaluators, feedback and selection
 
   // Textures
+  TextureState texture;
 
   // The chip
 
