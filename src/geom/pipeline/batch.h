@@ -1,0 +1,44 @@
+// The life cycle and validation of the vertex batch, and the ways in for those who put vertices there themselves.
+#pragma once
+
+#include "geom/batch_state.h"
+
+namespace qm {
+
+// The buffers go with the context.
+[[nodiscard]] bool VtxAllocBatchBuffers(GLContext& ctx);
+
+// The last step of the hardware validation: derives the stages and chooses the attribute copy, the decomposers and the
+// point and line procedures. It runs ValidateState under `softwareFallback`, and otherwise leaves the dirty mask alone.
+void VtxValidatePipeline(GLContext& ctx);
+
+// Switches the per-vertex fog stage; for the hardware fog validation, ahead of VtxValidatePipeline.
+void VtxSetVertexFog(GLContext& ctx, bool on);
+
+// Points the result arrays at their buffers and chooses the batch processor.
+void VtxPrepareBatch(GLContext& ctx);
+
+// Makes the batch empty and ready for vertices in its own buffers. The state must be valid.
+void VtxOpenBatch(GLContext& ctx);
+
+// Opens the batch with one vertex of `components` components that carries every current attribute.
+void VtxLoadSingleVertex(GLContext& ctx, const Vec4& position, unsigned components);
+
+// For whoever has changed the batch's pointers or format: the next primitive sets them all up again.
+void VtxInvalidateBatch(GLContext& ctx);
+
+// Runs every stage and draws nothing. False when all vertices lie outside one plane or cannot be drawn.
+[[nodiscard]] bool VtxProcessBatchNoSubmit(GLContext& ctx);
+
+// Writes the fog factors of the batch into the alpha bytes of its specular colours.
+void VtxFogBatch(GLContext& ctx);
+
+// The eye coordinates that the stages in force ask for, for vertices [first, first + count). `normalMatrix` is the
+// transposed inverse of `modelview`, and is read only under Stage::kEyeNormals.
+void XformEyeCoords(VertexBatch& batch, const float* modelview, const float* normalMatrix, uint32_t first,
+                    uint32_t count);
+
+// Whether polygons that cross only the side planes may go to the chip whole, given that they are InGuardBand.
+bool VtxGuardBandApplies(const GLContext& ctx);
+
+}  // namespace qm
