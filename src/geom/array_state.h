@@ -24,7 +24,7 @@ enum class ArrayBit : uint32_t {
   kTexCoord1 = 0x80,
   kFogCoord = 0x800,
 };
-QM_FLAG_ENUM(ArrayBit);
+QM_FLAG_ENUM(ArrayBit)
 
 inline constexpr Flags<ArrayBit> kBatchArrays = ArrayBit::kVertex | ArrayBit::kNormal | ArrayBit::kColor |
                                                 ArrayBit::kEdgeFlag | ArrayBit::kTexCoord0 | ArrayBit::kTexCoord1 |

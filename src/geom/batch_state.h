@@ -35,7 +35,7 @@ enum class SizeBit : uint32_t {
   kTexCoord4Unit0 = 0x100,
   kTexCoord4Unit1 = 0x200,
 };
-QM_FLAG_ENUM(SizeBit);
+QM_FLAG_ENUM(SizeBit)
 
 // The stages in force.
 enum class Stage : uint32_t {
@@ -51,7 +51,7 @@ enum class Stage : uint32_t {
   kTexMatrix1 = 0x10000,
   kSeparateSpecular = 0x80000,
 };
-QM_FLAG_ENUM(Stage);
+QM_FLAG_ENUM(Stage)
 
 // What the decomposers have to do for each primitive.
 enum class DrawMode : uint32_t {
@@ -61,17 +61,11 @@ enum class DrawMode : uint32_t {
   kFlat = 0x8,
   kSeparateSpecular = 0x10,
 };
-QM_FLAG_ENUM(DrawMode);
+QM_FLAG_ENUM(DrawMode)
 
 // Who needs eye positions, eye normals, or object positions that survive the transform.
 enum class Need : uint32_t { kLighting = 0x1, kFog = 0x2, kUserClip = 0x4, kTexGen0 = 0x8, kTexGen1 = 0x10 };
-QM_FLAG_ENUM(Need);
-
-// The bit of a texture unit, from that of unit 0: ForUnit(Stage::kTexGen0, unit).
-template <class Bit>
-constexpr Bit ForUnit(Bit unit0, unsigned unit) {
-  return static_cast<Bit>(static_cast<uint32_t>(unit0) << unit);
-}
+QM_FLAG_ENUM(Need)
 
 // Where the batch's source arrays point.
 enum class BatchSource : uint8_t { kStale, kOwnBuffers, kFetched };
@@ -81,7 +75,7 @@ struct StridedFloats {
   const float* first = nullptr;
   std::ptrdiff_t stride = 0;  // in bytes
 
-  [[gnu::always_inline]] const float* operator[](uint32_t index) const {
+  QM_INLINE const float* operator[](uint32_t index) const {
     return reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(first) +
                                           static_cast<std::ptrdiff_t>(index) * stride);
   }

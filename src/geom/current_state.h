@@ -18,7 +18,7 @@ enum class Attrib : uint32_t {
   kTexCoord1 = 0x10,
   kFogCoord = 0x20,
 };
-QM_FLAG_ENUM(Attrib);
+QM_FLAG_ENUM(Attrib)
 
 // GL_CURRENT_BIT saves this record whole.
 struct CurrentAttribs {

@@ -17,7 +17,7 @@ enum class VertexFormat : uint32_t {
   kProjective1 = 0x80,
   kWideTexCoords = 0x400,    // the application gave a q
 };
-QM_FLAG_ENUM(VertexFormat);
+QM_FLAG_ENUM(VertexFormat)
 
 struct VertexFormatCode : Flags<VertexFormat> {
   unsigned texSets = 0;  // the number of texture units in effect

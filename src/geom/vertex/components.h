@@ -8,6 +8,7 @@
 
 #include "api/gl_enums.h"
 #include "api/gl_types.h"
+#include "base/conversions.h"
 #include "base/vector.h"
 
 namespace qm {
@@ -23,12 +24,12 @@ inline constexpr GLenum kGlTypeOf = std::is_same_v<T, GLbyte>     ? GL_BYTE
                                                                   : GL_DOUBLE;
 
 // Colours and normals: the full range of an integer type stands for 1, and signs are kept.
-constexpr float Normalized(GLbyte c) { return c * (1.0f / 127); }
-constexpr float Normalized(GLubyte c) { return c * (1.0f / 255); }
-constexpr float Normalized(GLshort c) { return c * (1.0f / 32767); }
-constexpr float Normalized(GLushort c) { return c * (1.0f / 65535); }
-constexpr float Normalized(GLint c) { return static_cast<float>(c) * 0x1p-31f; }
-constexpr float Normalized(GLuint c) { return static_cast<float>(c) * 0x1p-32f; }
+constexpr float Normalized(GLbyte c) { return c * kOneOver127; }
+constexpr float Normalized(GLubyte c) { return kByteToFloat[c]; }
+constexpr float Normalized(GLshort c) { return c * kOneOver32767; }
+constexpr float Normalized(GLushort c) { return c * kOneOver65535; }
+constexpr float Normalized(GLint c) { return static_cast<float>(c) * kOneOver2To31; }
+constexpr float Normalized(GLuint c) { return static_cast<float>(c) * kOneOver2To32; }
 constexpr float Normalized(GLfloat c) { return c; }
 constexpr float Normalized(GLdouble c) { return static_cast<float>(c); }
 
