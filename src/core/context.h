@@ -8,6 +8,9 @@
 #include "core/procs.h"
 #include "core/state.h"
 #include "core/texture/texture_state.h"
+#include "geom/array_state.h"
+#include "geom/batch_state.h"
+#include "geom/current_state.h"
 #include "icd/access_state.h"
 #include "icd/capabilities.h"
 #include "icd/context_ops.h"
@@ -51,6 +54,9 @@ struct alignas(32) GLContext {
   HintState hints;
 
   // Vertices on their way in
+  CurrentAttribs current;
+  VertexBatch batch;
+  ClientArrayState arrays;
 
   // Transformation, lighting, evaluators, feedback and selection
 

@@ -13,7 +13,6 @@
 #include "core/limits.h"
 #include "geom/clip_codes.h"
 #include "geom/vertex_format.h"
-#include "geom/xform/xform_state.h"
 #include "hw/emit.h"
 
 namespace qm {
@@ -172,7 +171,8 @@ struct VertexBatch {
   uint32_t clipOr = 0;         // OR of the clip codes, or kClipAllOutside
   uint32_t clipFreeIndex = 0;  // the first slot that clipping may use
 
-  ViewportXform fetchedViewport;  // the one that a fetched batch was transformed with
+  Vec4 fetchedScale{};  // the viewport transform that a fetched batch went through
+  Vec4 fetchedOffset{};
 
   GLenum primitiveMode = 0;
   PrimitiveClass primitiveClass = PrimitiveClass::kPoints;

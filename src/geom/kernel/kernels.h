@@ -15,7 +15,8 @@ struct ProjectJob {
   Vec4* clipCoords;  // may be the positions themselves; like `windowCoords`, aligned to 16 bytes
   Vec4* windowCoords;
   uint32_t* clipCodes;
-  const ViewportXform* viewport;
+  Vec4 viewportScale;  // the fourth element is 1, and that of the offset 0
+  Vec4 viewportOffset;
   uint32_t count;
 };
 

@@ -83,8 +83,8 @@ int OrOfHalves(__m64 pair) { return _mm_cvtsi64_si32(_mm_or_si64(pair, _mm_unpac
 template <unsigned kComponents>
 ClipSummary Xform3DNowClipProject(const ProjectJob& job) {
   const Rows rows = XformTransposeMatrix3DNow(job.matrix);
-  const Quad scale = Load(job.viewport->scale);
-  const Quad offset = Load(job.viewport->offset);
+  const Quad scale = Load(job.viewportScale);
+  const Quad offset = Load(job.viewportOffset);
 
   uint32_t codesOr = 0, codesAnd = ~0u;
   __m64 nonFinite = _mm_setzero_si64();
@@ -95,7 +95,8 @@ ClipSummary Xform3DNowClipProject(const ProjectJob& job) {
     Store(job.clipCoords[i], clip);
 
     const __m64 w = _mm_unpackhi_pi32(clip.zw, clip.zw);
-    const __m64 sides = CodeBits(clip.xy, w, _mm_setr_pi32(kClipRight, kClipTop), _mm_setr_pi32(kClipLeft, kClipBottom));
+    const __m64 sides =
+        CodeBits(clip.xy, w, _mm_setr_pi32(kClipRight, kClipTop), _mm_setr_pi32(kClipLeft, kClipBottom));
     const __m64 depth = CodeBits(clip.zw, w, _mm_setr_pi32(kClipFar, 0), _mm_setr_pi32(kClipNear, 0));
     const uint32_t code = job.clipCodes[i] = static_cast<uint32_t>(OrOfHalves(_mm_or_si64(sides, depth)));
     codesOr |= code;

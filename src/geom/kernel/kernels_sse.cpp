@@ -46,10 +46,10 @@ __m128 Reciprocal(__m128 w) {
 
 template <unsigned kComponents>
 ClipSummary XformSseClipProject(const ProjectJob& job) {
-  const auto [matrix, positions, clipCoords, windowCoords, clipCodes, viewport, count] = job;
+  const auto [matrix, positions, clipCoords, windowCoords, clipCodes, viewportScale, viewportOffset, count] = job;
   const Columns columns(matrix);
-  const __m128 scale = _mm_loadu_ps(&viewport->scale.x);
-  const __m128 offset = _mm_loadu_ps(&viewport->offset.x);
+  const __m128 scale = _mm_loadu_ps(&viewportScale.x);
+  const __m128 offset = _mm_loadu_ps(&viewportOffset.x);
   const __m128 signs = _mm_set1_ps(-0.0f);
   const __m128 unitW = _mm_setr_ps(0, 0, 0, 1);
   const __m128 keepXyz = _mm_cmpeq_ps(unitW, _mm_setzero_ps());

@@ -21,7 +21,9 @@ Vec4 Transform(const float* m, const float* p) {
 }
 
 uint32_t FrustumCode(const Vec4& c) {
-  const auto axis = [&](float v, uint32_t above, uint32_t below) { return (v > c.w ? above : 0) | (v < -c.w ? below : 0); };
+  const auto axis = [&](float v, uint32_t above, uint32_t below) {
+    return (v > c.w ? above : 0) | (v < -c.w ? below : 0);
+  };
   return axis(c.x, kClipRight, kClipLeft) | axis(c.y, kClipTop, kClipBottom) | axis(c.z, kClipFar, kClipNear);
 }
 
@@ -40,8 +42,7 @@ uint32_t UserPlaneCode(const UserPlanes& planes, const Vec4& eye) {
   uint32_t code = 0;
   for (uint32_t rest = planes.enabled; rest != 0; rest &= rest - 1) {
     const int plane = std::countr_zero(rest);
-    const Vec4& p = planes.equations[plane];
-    if (p.x * eye.x + p.y * eye.y + p.z * eye.z + p.w * eye.w < 0) code |= kClipUser0 << plane;
+    if (Dot(planes.equations[plane], eye) < 0) code |= kClipUser0 << plane;
   }
   return code;
 }
@@ -49,8 +50,8 @@ uint32_t UserPlaneCode(const UserPlanes& planes, const Vec4& eye) {
 // `codeOf` takes a vertex's clip coordinates and its index.
 template <unsigned kComponents, class CodeOf>
 ClipSummary Project(const ProjectJob& job, CodeOf codeOf) {
-  const Vec4 scale = job.viewport->scale;
-  const Vec4 offset = job.viewport->offset;
+  const Vec4 scale = job.viewportScale;
+  const Vec4 offset = job.viewportOffset;
   ClipSummary summary{0, ~0u, true};
   for (uint32_t i = 0; i < job.count; ++i) {
     const Vec4 c = job.clipCoords[i] = Transform<kComponents>(job.matrix, job.positions[i]);
@@ -79,8 +80,6 @@ Vec3 Rotate(const float* m, const float* n) {
           m[2] * n[0] + m[6] * n[1] + m[10] * n[2]};
 }
 
-float SquaredLength(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-
 }  // namespace
 
 constexpr ProjectKernels kXformClipProject = {XformClipProject<2>, XformClipProject<3>, XformClipProject<4>};
@@ -106,10 +105,9 @@ void XformEyePoints4(const float* matrix, StridedFloats source, Vec4* destinatio
 }
 
 Vec3 UnitVector(const Vec3& v) {
-  const float squaredLength = SquaredLength(v);
+  const float squaredLength = Dot(v, v);
   if (!(squaredLength > 0)) return {0, 0, 0};
-  const float scale = 1 / std::sqrt(squaredLength);
-  return {v.x * scale, v.y * scale, v.z * scale};
+  return v * (1 / std::sqrt(squaredLength));
 }
 
 void XformNormals(const float* matrix, StridedFloats source, Vec3* destination, uint32_t count) {
@@ -119,7 +117,7 @@ void XformNormals(const float* matrix, StridedFloats source, Vec3* destination, 
 void XformNormalsRenorm(const float* matrix, StridedFloats source, Vec3* destination, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     const Vec3 normal = Rotate(matrix, source[i]);
-    destination[i] = SquaredLength(normal) == 1 ? normal : UnitVector(normal);
+    destination[i] = Dot(normal, normal) == 1 ? normal : UnitVector(normal);
   }
 }
 
