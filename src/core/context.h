@@ -11,6 +11,11 @@
 #include "geom/array_state.h"
 #include "geom/batch_state.h"
 #include "geom/current_state.h"
+#include "geom/eval/eval_state.h"
+#include "geom/feedback/feedback_state.h"
+#include "geom/light/light_state.h"
+#include "geom/vertex.h"
+#include "geom/xform/xform_state.h"
 #include "icd/access_state.h"
 #include "icd/capabilities.h"
 #include "icd/context_ops.h"
@@ -59,6 +64,18 @@ struct alignas(32) GLContext {
   ClientArrayState arrays;
 
   // Transformation, lighting, evaluators, feedback and selection
+  TransformState transform;
+  MatrixStacks matrices;
+  ViewportState viewport;
+  ViewportXform viewportXform;
+  ScissorState scissor;
+  ClipBox clipBox;
+  RasterPosState rasterPos;
+  LightingState lighting;
+  DerivedLighting lights;
+  EvalState eval;
+  FeedbackState feedback;
+  SelectState select;
 
   // Textures
   TextureState texture;

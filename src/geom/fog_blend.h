@@ -1,0 +1,16 @@
+// Fog for the software paths. Neither routine touches alpha.
+#pragma once
+
+#include "base/vector.h"
+
+namespace qm {
+
+struct GLContext;
+
+// Fogs a fragment's colour, which is in the colour buffer's range, as seen from an eye distance.
+void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance);
+
+// Fogs a scaled colour by a known factor, which is not clamped. `out` may be `in`.
+void FogBlendColor(const GLContext& ctx, Color& out, const Color& in, float factor);
+
+}  // namespace qm
