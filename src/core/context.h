@@ -22,6 +22,7 @@
 #include "icd/device_state.h"
 #include "icd/services.h"
 #include "icd/visual.h"
+#include "soft/pixel/pixel_state.h"
 
 namespace qm {
 
@@ -83,6 +84,7 @@ struct alignas(32) GLContext {
   // The chip
 
   // Pixel rectangles
+  PixelState pixel;
 
   // Software rendering
 
