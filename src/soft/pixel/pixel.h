@@ -24,8 +24,8 @@ void PixDrawPixelsExec(GLContext& ctx, GLsizei width, GLsizei height, GLenum for
                        bool packed);
 
 struct BitmapDesc {
-  int32_t width;
-  int32_t height;
+  GLsizei width;
+  GLsizei height;
   float xorig;
   float yorig;
   float xmove;
