@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "sim/chip/fault.h"
+#include "wire/aperture.h"
 
 namespace sim {
 namespace {
@@ -71,13 +72,13 @@ uint32_t Quantize(BitField field, float channel, float offset) {
 PixelPipeline::PixelPipeline(const RegisterFile& registers, ChipBus& bus)
     : registers_(registers), textures_(registers, bus) {
   if (registers.Get(qm::kColorWrites)) {
-    color_.emplace(bus, "colour", registers.Get(qm::kColorBufferTile) * qm::kSurfaceTileBytes,
-                   registers.Get(qm::kColorBufferPitch) * qm::kSurfaceTileWidthBytes,
+    color_.emplace(bus, "colour", registers.Get(qm::kColorBufferTile) * qm::kTileBytes,
+                   registers.Get(qm::kColorBufferPitch) * qm::kTileRowBytes,
                    registers.Get<bool>(qm::kColorBuffer32Bit));
   }
   if (registers.Get(qm::kDepthTestEnable) || registers.Get(qm::kDepthWrites) || registers.Get(qm::kStencilEnable)) {
-    depth_.emplace(bus, "depth", registers.Get(qm::kDepthBufferTile) * qm::kSurfaceTileBytes,
-                   registers.Get(qm::kDepthBufferPitch) * qm::kSurfaceTileWidthBytes,
+    depth_.emplace(bus, "depth", registers.Get(qm::kDepthBufferTile) * qm::kTileBytes,
+                   registers.Get(qm::kDepthBufferPitch) * qm::kTileRowBytes,
                    registers.Get<bool>(qm::kDepthBuffer32Bit));
     if (registers.Get(qm::kStencilEnable) && !depth_->Is32Bit())
       throw ChipFault("a 16-bit depth surface has no stencil");

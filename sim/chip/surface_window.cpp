@@ -4,24 +4,24 @@
 #include <string>
 
 #include "sim/chip/fault.h"
-#include "wire/registers.h"
+#include "wire/aperture.h"
 
 namespace sim {
 
 SurfaceWindow::SurfaceWindow(ChipBus& bus, const char* name, uint32_t cardOffset, uint32_t pitchBytes, bool is32Bit)
     : name_(name), bytesPerPixel_(is32Bit ? 4 : 2) {
   const std::optional<ChipSurface> surface = bus.FindSurface(cardOffset);
-  if (!surface || (cardOffset - surface->cardOffset) % qm::kSurfaceTileBytes != 0) {
+  if (!surface || (cardOffset - surface->cardOffset) % qm::kTileBytes != 0) {
     throw ChipFault(std::string("the ") + name + " address " + HexWord(cardOffset) + " is no tile of a live surface");
   }
   if (pitchBytes != surface->pitchBytes) {
     throw ChipFault(std::string("the ") + name + " pitch is " + std::to_string(pitchBytes) + " bytes, its surface's " +
                     std::to_string(surface->pitchBytes));
   }
-  const uint32_t tile = (cardOffset - surface->cardOffset) / qm::kSurfaceTileBytes;
-  const uint32_t tilesAcross = pitchBytes / qm::kSurfaceTileWidthBytes;
-  const uint32_t leftBytes = tile % tilesAcross * qm::kSurfaceTileWidthBytes;
-  const uint32_t top = tile / tilesAcross * qm::kSurfaceTileRows;
+  const uint32_t tile = (cardOffset - surface->cardOffset) / qm::kTileBytes;
+  const uint32_t tilesAcross = pitchBytes / qm::kTileRowBytes;
+  const uint32_t leftBytes = tile % tilesAcross * qm::kTileRowBytes;
+  const uint32_t top = tile / tilesAcross * qm::kTileRows;
   stride_ = surface->hostStride;
   origin_ = surface->pixels + top * stride_ + leftBytes;
   width_ = (pitchBytes - leftBytes) / bytesPerPixel_;

@@ -16,6 +16,7 @@
 #include "geom/light/light_state.h"
 #include "geom/vertex.h"
 #include "geom/xform/xform_state.h"
+#include "hw/hw_state.h"
 #include "icd/access_state.h"
 #include "icd/capabilities.h"
 #include "icd/context_ops.h"
@@ -82,6 +83,7 @@ struct alignas(32) GLContext {
   TextureState texture;
 
   // The chip
+  HwState hw;
 
   // Pixel rectangles
   PixelState pixel;

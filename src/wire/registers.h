@@ -93,10 +93,6 @@ inline constexpr Field kDepthLayout24{RegDepthStencil, 24};
 
 // Surfaces. They are made of tiles; an address counts tiles from the first heap's base, a pitch tiles in a row.
 
-inline constexpr uint32_t kSurfaceTileWidthBytes = 128;
-inline constexpr uint32_t kSurfaceTileRows = 16;
-inline constexpr uint32_t kSurfaceTileBytes = kSurfaceTileWidthBytes * kSurfaceTileRows;
-
 inline constexpr Field kDepthBufferTile{RegDepthBufferAddress, 0, 14};
 inline constexpr Field kDepthBufferPitch{RegDepthBufferAddress, 25, 6};
 inline constexpr Field kDepthBuffer32Bit{RegDepthBufferAddress, 31};
