@@ -49,7 +49,7 @@ struct MaterialParams {
   Color emission{0, 0, 0, kColorScale};  // Scaled, unlike the others.
   float shininess = 0;
   float ambientIndex = 0, diffuseIndex = 1, specularIndex = 1;
-  std::array<float, 2> extra{};  // Two parameters that can be set and read back, and do nothing else.
+  float indexShift = 0, indexOffset = 0;  // These can be set and read back, and do nothing else.
 };
 
 // What GL_LIGHTING_BIT saves, beside the shade model; `LightRestoreState` puts it back.
@@ -123,7 +123,6 @@ struct DerivedLighting {
   std::array<Material, 2> materials;  // By `MaterialFace`.
   SpecCache specCache;
   ColorMaterialProc colorMaterialProc = nullptr;
-  MaterialFace colorMaterialFace = kFrontMaterial;  // When only one face follows the colour.
 };
 
 }  // namespace qm

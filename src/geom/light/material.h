@@ -16,10 +16,7 @@ void LightMaterialProducts(GLContext& ctx, MaterialChanges front, MaterialChange
 // Sets a face's shininess to a table's exponent and makes the face use that table, with a reference of its own.
 void LightMaterialUseTable(GLContext& ctx, MaterialFace face, SpecTable& table);
 
-// Installs the colour-changed hook for the lighting and colour-material state.
+// Installs the colour-changed hook for the colour-material state. The hook does nothing while that is off.
 void LightChooseColorMaterialProc(GLContext& ctx);
-
-// While GL_COLOR_MATERIAL is enabled, gives the current colour to the material that follows it.
-void LightApplyColorMaterial(GLContext& ctx);
 
 }  // namespace qm

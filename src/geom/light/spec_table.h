@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/owned.h"
+#include "base/rounding.h"
 
 namespace qm {
 
@@ -23,7 +24,7 @@ struct PowerCurve {
   // 0 below the base and for a NaN, 1 beyond the table.
   float At(float x) const {
     if (!(x >= base)) return 0;
-    const float index = (x - base) * scale + 0.5f;
+    const float index = ToSingle((x - base) * scale + 0.5f);
     return index < kSize ? values[static_cast<int>(index)] : 1.0f;
   }
 };

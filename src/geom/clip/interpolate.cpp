@@ -1,0 +1,71 @@
+// The attributes of a vertex that clipping makes. Each vertex layout has a routine that touches only its own arrays.
+#include "base/make_table.h"
+#include "base/rounding.h"
+#include "core/context.h"
+#include "geom/clip/clip.h"
+
+namespace qm {
+namespace {
+
+constexpr uint32_t kBlue = 0xFF, kGreen = 0xFF00, kRed = 0xFF0000;
+
+// The field is not shifted down first, so the rounding falls below it: all but blue come out truncated.
+uint32_t MixField(uint32_t base, uint32_t other, uint32_t field, float t) {
+  const auto from = static_cast<float>(base & field), to = static_cast<float>(other & field);
+  return static_cast<uint32_t>(TruncToInt(__builtin_rintf(ToSingle(from + t * (to - from))))) & field;
+}
+
+uint32_t MixRgb(uint32_t base, uint32_t other, float t) {
+  return MixField(base, other, kRed, t) | MixField(base, other, kGreen, t) | MixField(base, other, kBlue, t);
+}
+
+uint32_t MixColor(uint32_t base, uint32_t other, float t) {
+  return MixField(base >> 8, other >> 8, kRed, t) << 8 | MixRgb(base, other, t);
+}
+
+// The alpha byte is the fog factor, which is rounded.
+uint32_t MixSpecular(uint32_t base, uint32_t other, float t) {
+  const auto from = static_cast<int32_t>(base >> 24), to = static_cast<int32_t>(other >> 24);
+  const auto fog = static_cast<uint32_t>(from + RoundToInt(static_cast<float>(to - from) * t));
+  return fog << 24 | MixRgb(base, other, t);
+}
+
+template <unsigned kLayoutIndex>
+void ClipInterp(GLContext& ctx, uint32_t made, uint32_t base, uint32_t other, float t) {
+  constexpr VertexLayout kLayout = LayoutOf(kLayoutIndex);
+  constexpr unsigned kFloats = kLayout.packedTexCoords ? 2 : 4;
+  const VertexBatch& batch = ctx.batch;
+  for (unsigned slot = 0; slot != Min<unsigned>(kLayout.texSets, kMaxTextureUnits); ++slot) {
+    float* coords = batch.texCoordOut[slot];
+    for (unsigned i = 0; i < kFloats; ++i) {
+      const float from = coords[kFloats * base + i];
+      coords[kFloats * made + i] = from + t * (coords[kFloats * other + i] - from);
+    }
+  }
+  if constexpr (!kLayout.constantColor)
+    batch.frontColors[made] = MixColor(batch.frontColors[base], batch.frontColors[other], t);
+  if constexpr (kLayout.specular)
+    batch.frontSpecular[made] = MixSpecular(batch.frontSpecular[base], batch.frontSpecular[other], t);
+}
+
+constexpr auto kClipInterpTable =
+    MakeTable<DmaEmitterTable::kSize>([]<unsigned kLayoutIndex> { return &ClipInterp<kLayoutIndex>; });
+
+// For two-sided lighting: the layout's arrays and the back colours.
+void ClipInterpGeneric(GLContext& ctx, uint32_t made, uint32_t base, uint32_t other, float t) {
+  const VertexBatch& batch = ctx.batch;
+  kClipInterpTable[batch.vertexFormatCode.Layout().Index()](ctx, made, base, other, t);
+  if (uint32_t* colors = batch.backColors) colors[made] = MixColor(colors[base], colors[other], t);
+  if (uint32_t* colors = batch.backSpecular) colors[made] = MixSpecular(colors[base], colors[other], t);
+}
+
+}  // namespace
+
+void ClipChooseInterpolator(GLContext& ctx) {
+  VertexBatch& batch = ctx.batch;
+  batch.procs.clipInterpolator = batch.modeBits.Has(DrawMode::kTwoSided)
+                                     ? ClipInterpGeneric
+                                     : kClipInterpTable[batch.vertexFormatCode.Layout().Index()];
+}
+
+}  // namespace qm
