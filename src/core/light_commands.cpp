@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "base/rounding.h"
 #include "core/command.h"
 #include "geom/light/color_convert.h"
 #include "geom/light/light.h"

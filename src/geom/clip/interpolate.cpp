@@ -1,4 +1,6 @@
 // The attributes of a vertex that clipping makes. Each vertex layout has a routine that touches only its own arrays.
+#include <cmath>
+
 #include "base/make_table.h"
 #include "base/rounding.h"
 #include "core/context.h"
@@ -12,7 +14,7 @@ constexpr uint32_t kBlue = 0xFF, kGreen = 0xFF00, kRed = 0xFF0000;
 // The field is not shifted down first, so the rounding falls below it: all but blue come out truncated.
 uint32_t MixField(uint32_t base, uint32_t other, uint32_t field, float t) {
   const auto from = static_cast<float>(base & field), to = static_cast<float>(other & field);
-  return static_cast<uint32_t>(TruncToInt(__builtin_rintf(ToSingle(from + t * (to - from))))) & field;
+  return static_cast<uint32_t>(std::lrint(ToSingle(from + t * (to - from)))) & field;
 }
 
 uint32_t MixRgb(uint32_t base, uint32_t other, float t) {
