@@ -20,6 +20,8 @@ struct Rect {
   constexpr int32_t Height() const { return bottom - top; }
   constexpr bool IsEmpty() const { return right <= left || bottom <= top; }
 
+  constexpr bool Contains(int32_t x, int32_t y) const { return x >= left && x < right && y >= top && y < bottom; }
+
   constexpr Rect MovedBy(int32_t x, int32_t y) const {
     return {SaturatedSum(left, x), SaturatedSum(top, y), SaturatedSum(right, x), SaturatedSum(bottom, y)};
   }

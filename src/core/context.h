@@ -23,7 +23,9 @@
 #include "icd/device_state.h"
 #include "icd/services.h"
 #include "icd/visual.h"
+#include "soft/buffer/buffer_state.h"
 #include "soft/pixel/pixel_state.h"
+#include "soft/raster/raster_state.h"
 
 namespace qm {
 
@@ -89,6 +91,8 @@ struct alignas(32) GLContext {
   PixelState pixel;
 
   // Software rendering
+  BufferState buffers;
+  RasterState raster;
 
   // Dispatch, display lists and the attribute stacks
   DispatchState dispatch;

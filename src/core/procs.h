@@ -6,6 +6,8 @@
 
 namespace qm {
 
+struct ColorBuffer;
+struct Fragment;
 struct GLContext;
 struct Vertex;
 
@@ -26,6 +28,10 @@ struct ContextProcs {
   void (*line)(GLContext&, Vertex&, Vertex&) = NopRoutine;
   void (*triangle)(GLContext&, Vertex&, Vertex&, Vertex&) = NopRoutine;
   Vertex* provokingVertex = nullptr;  // whose colours a flat-shaded primitive takes
+
+  // A fragment's way into the draw buffers, with and without the fragment tests; see FragPickStoreProcs.
+  void (*fragStore)(GLContext&, ColorBuffer&, const Fragment&) = NopRoutine;
+  void (*plainStore)(GLContext&, ColorBuffer&, const Fragment&) = NopRoutine;
 };
 
 }  // namespace qm
