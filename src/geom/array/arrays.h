@@ -20,6 +20,6 @@ void ArrRestoreClientState(GLContext& ctx, const ClientArrayState& saved);
 // Entries of the compile table: they record the attribute commands of each element.
 void GLAPIENTRY ListCompileArrayElement(GLint index);
 void GLAPIENTRY ListCompileDrawArrays(GLenum mode, GLint first, GLsizei count);
-void GLAPIENTRY ListCompileDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices);
+void GLAPIENTRY ListCompileDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
 
 }  // namespace qm
