@@ -1,4 +1,4 @@
-// The attribute stacks of glPushAttrib and glPushClientAttrib.
+// Moving attribute groups between contexts.
 #pragma once
 
 #include "api/gl_types.h"
@@ -9,8 +9,5 @@ struct GLContext;
 
 // Takes the groups of `mask` from another context, as glPopAttrib would. `ctx` must be current.
 void AttribCopyFromContext(GLContext& ctx, const GLContext& source, GLbitfield mask);
-
-// Frees the entries of both stacks.
-void AttribStackFree(GLContext& ctx);
 
 }  // namespace qm

@@ -2,12 +2,14 @@
 // works on it with free functions. A context is used by one thread at a time, and nothing in it is locked.
 #pragma once
 
+#include "core/attrib_state.h"
 #include "core/dirty.h"
 #include "core/dispatch_state.h"
 #include "core/enables.h"
 #include "core/procs.h"
 #include "core/state.h"
 #include "core/texture/texture_state.h"
+#include "dlist/list_state.h"
 #include "geom/array_state.h"
 #include "geom/batch_state.h"
 #include "geom/current_state.h"
@@ -96,6 +98,8 @@ struct alignas(32) GLContext {
 
   // Dispatch, display lists and the attribute stacks
   DispatchState dispatch;
+  ListState lists;
+  AttribStacks attribStacks;
 };
 
 }  // namespace qm

@@ -11,6 +11,11 @@ struct GLContext;
 // destination are the same.
 void CtxInstallDispatch(const DispatchTable& source, DispatchTable& destination);
 
+// Around the compilation of a display list: put the immediate entries aside for the compile entries, and bring them
+// back.
+void DispatchEnterCompile(GLContext& ctx);
+void DispatchLeaveCompile(GLContext& ctx);
+
 // For make-current: loads the immediate entries that suit the colour-material switch and the processor. While a list is
 // being compiled they are put aside and the compile entries go live, of which the runtime is told.
 void CtxLoadDispatch(GLContext& ctx);

@@ -9,11 +9,7 @@ struct GLContext;
 [[nodiscard]] bool CtxInitGeneric(GLContext& ctx);
 
 // At the first make-current, once the buffer records exist: gives all GL state its initial value.
-[[nodiscard]] bool CtxSetDefaults(GLContext& ctx);
-
-// Derives the colour and depth factors from the buffer records, and brings the colours that are held in buffer units
-// into line. Run again whenever those records are set up afresh.
-void CtxRescaleColors(GLContext& ctx);
+void CtxSetDefaults(GLContext& ctx);
 
 // Releases what the context shares with others or holds by count. The owners in the record free the rest.
 void CtxFreeGeneric(GLContext& ctx);

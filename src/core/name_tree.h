@@ -19,9 +19,11 @@ struct NamedObject {
   void (*destroy)(GLContext& ctx, NamedObject& object) = nullptr;
 };
 
+inline void NameRetain(NamedObject& object) { __atomic_add_fetch(&object.refCount, 1, __ATOMIC_RELAXED); }
+
 // Drops one reference, and destroys the object with the last.
 inline void NameRelease(GLContext& ctx, NamedObject& object) {
-  if (--object.refCount == 0) object.destroy(ctx, object);
+  if (__atomic_sub_fetch(&object.refCount, 1, __ATOMIC_ACQ_REL) == 0) object.destroy(ctx, object);
 }
 
 // An empty tree with one user, or null.
@@ -39,6 +41,9 @@ void NameTreeShare(GLContext& ctx, NameTree*& tree, NameTree& source);
 // The object stored under a name, or null. NameLookup adds a reference for the caller; NameFind does not.
 [[nodiscard]] NamedObject* NameLookup(const NameTree& tree, GLuint name);
 NamedObject* NameFind(const NameTree& tree, GLuint name);
+
+// NameLookup for many names at once.
+void NameLookupArray(const NameTree& tree, const GLuint* names, unsigned count, NamedObject** objects);
 
 // Whether the name is reserved, with or without an object.
 bool NameIsUsed(const NameTree& tree, GLuint name);

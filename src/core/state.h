@@ -40,13 +40,14 @@ struct PolygonState {
   bool BothFilled() const { return frontMode == GL_FILL && backMode == GL_FILL; }
 };
 
-// 32 rows of 4 bytes in the client's row order, most significant bit first.
-using PolygonStipple = std::array<uint8_t, 128>;
+inline constexpr int kPolygonStippleSide = 32;
+
+// In the client's row order, most significant bit first.
+using PolygonStipple = std::array<uint8_t, kPolygonStippleSide * kPolygonStippleSide / 8>;
 
 struct FogState {
   GLenum mode = GL_EXP;
   Color color{};            // 0..kColorScale
-  Color bufferColor{};      // the same in colour-buffer units
   uint8_t colorBytes[3]{};  // red, green and blue for the chip
   float density = 1;
   float start = 0;
@@ -84,9 +85,14 @@ struct FragmentState {
   float clearIndex = 0;
   GLuint indexMask = 0;
   std::array<GLboolean, 4> colorMask{GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};  // red, green, blue, alpha, as given
-  bool someChannelOff = false;   // the mask turns off a channel that the pixel format has
   GLenum drawBuffer = GL_FRONT;  // in effect: GL_NONE, GL_FRONT, GL_BACK or GL_FRONT_AND_BACK
   GLenum requestedDrawBuffer = GL_FRONT;
+
+  // Whether the colour mask turns off a channel that the pixel format has.
+  bool MasksSomeChannel(bool hasAlpha) const {
+    const auto [red, green, blue, alpha] = colorMask;
+    return !red || !green || !blue || (!alpha && hasAlpha);
+  }
 };
 
 struct HintState {

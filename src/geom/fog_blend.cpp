@@ -26,7 +26,7 @@ Color Blend(const Color& color, const Color& fogColor, float factor) {
 
 void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance) {
   const float factor = Clamp(FogFactor(ctx.fog, std::fabs(eyeDistance)), 0.0f, 1.0f);
-  fragmentColor = Blend(fragmentColor, ctx.fog.bufferColor, factor);
+  fragmentColor = Blend(fragmentColor, ctx.fog.color * ctx.buffers.colorToBufferFactors, factor);
 }
 
 void FogBlendColor(const GLContext& ctx, Color& out, const Color& in, float factor) {

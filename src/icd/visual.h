@@ -19,6 +19,10 @@ struct VisualRecord {
   int stencilBits;
   int auxBuffers;
   bool isBitmap;
+
+  uint32_t StencilMax() const { return (1u << stencilBits) - 1; }
+  // There is no colour-index mode; the index state is masked as if the red channel held the index.
+  uint32_t IndexMax() const { return (1u << redBits) - 1; }
 };
 
 }  // namespace qm

@@ -42,7 +42,7 @@ void SwPointRenderAliased(GLContext& ctx, Vertex& vertex) {
     color = AddSecondary(color, point->values.secondary, Float4(ctx.buffers.front.maxFloat));
   }
   if (ctx.derivedFlags.Has(Derived::kFog)) {
-    const Float4 fogColor = Float4(ctx.fog.bufferColor);
+    const Float4 fogColor = Float4(ctx.fog.color * ctx.buffers.colorToBufferFactors);
     color = WithAlpha(color * vertex.fog + fogColor * (1 - vertex.fog), color);
   }
   fragment.color = color.ToColor();
