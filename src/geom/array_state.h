@@ -45,6 +45,9 @@ struct ClientArray {
 
 // Trivially copyable: GL_CLIENT_VERTEX_ARRAY_BIT saves it whole, and ArrRestoreClientState takes it back.
 struct ClientArrayState {
+  ClientArray& Of(ArrayBit bit);
+  const ClientArray& Of(ArrayBit bit) const { return const_cast<ClientArrayState*>(this)->Of(bit); }
+
   ClientArray vertex;
   ClientArray color;
   std::array<ClientArray, kMaxTextureUnits> texCoord;
@@ -52,7 +55,7 @@ struct ClientArrayState {
   ClientArray edgeFlag;
   ClientArray index;
   ClientArray fogCoord;
-  unsigned clientActiveUnit = 0;
+  uint32_t clientActiveUnit = 0;
   Flags<ArrayBit> enabledArrays;
   Flags<ArrayBit> changedArrays = kBatchArrays;  // those that a fetched batch no longer reflects
 
@@ -61,5 +64,26 @@ struct ClientArrayState {
   GLint lockFirst = 0;
   GLsizei lockCount = 0;
 };
+
+inline ClientArray& ClientArrayState::Of(ArrayBit bit) {
+  switch (bit) {
+    case ArrayBit::kNormal:
+      return normal;
+    case ArrayBit::kColor:
+      return color;
+    case ArrayBit::kIndex:
+      return index;
+    case ArrayBit::kEdgeFlag:
+      return edgeFlag;
+    case ArrayBit::kTexCoord0:
+      return texCoord[0];
+    case ArrayBit::kTexCoord1:
+      return texCoord[1];
+    case ArrayBit::kFogCoord:
+      return fogCoord;
+    default:
+      return vertex;
+  }
+}
 
 }  // namespace qm

@@ -153,6 +153,7 @@ struct VertexBatch {
   StridedFloats normals;
   std::array<StridedFloats, kMaxTextureUnits> texCoords;  // by unit
   StridedFloats fogCoords;
+  const uint8_t* edgeFlags = nullptr;
 
   // Results. VtxPrepareBatch points each at its buffer, or at nothing when the state has no use for it.
   Vec4* clipCoords = nullptr;

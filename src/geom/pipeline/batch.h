@@ -18,6 +18,9 @@ void VtxSetVertexFog(GLContext& ctx, bool on);
 // Points the result arrays at their buffers and chooses the batch processor.
 void VtxPrepareBatch(GLContext& ctx);
 
+// Forgets the queued vertices and the primitive that they belonged to.
+void VtxResetBatch(VertexBatch& batch);
+
 // Makes the batch empty and ready for vertices in its own buffers. The state must be valid.
 void VtxOpenBatch(GLContext& ctx);
 

@@ -41,11 +41,15 @@ inline Color CurrentColor(const CurrentAttribs& current) {
 }
 
 // Stores both forms. It does not run the colour-changed hook.
-inline void SetCurrentColor(CurrentAttribs& current, const Color& color) {
+inline void SetCurrentColor(CurrentAttribs& current, const Color& color, uint32_t packed) {
   current.floatColor = color;
   current.floatColorStale = false;
-  current.packedColor = PackUnitColor(color);
+  current.packedColor = packed;
   current.currentAttribDirty.Set(Attrib::kColor);
+}
+
+inline void SetCurrentColor(CurrentAttribs& current, const Color& color) {
+  SetCurrentColor(current, color, PackUnitColor(color));
 }
 
 // Writes the processor's own variant of glColor4f into a copy of the packed table.
