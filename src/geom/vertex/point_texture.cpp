@@ -24,7 +24,7 @@ uint32_t CoverageTexel(float distanceOutside) {
 
 void LoadCoverageLevels(GLContext& ctx) {
   // The application's row length and skips would take the upload outside the work buffer.
-  const ScopedValue unpack(ctx.pixel.unpack, {});
+  const ScopedValue unpack(ctx.pixel.store.unpackModes, {});
   std::array<uint32_t, kCoverageSize * kCoverageSize> texels;
   for (int level = 0, size = kCoverageSize; size >= 1; ++level, size /= 2) {
     PrimBuildPointCoverageTexture(texels.data(), size);
@@ -49,7 +49,7 @@ void PrimBindPointCoverageTexture(GLContext& ctx) {
   TexObjBind(ctx, ctx.texture.activeUnit, TexTarget::k2D, kCoverageTextureName);
   const TexObj& bound = *TexBoundObject(ctx, GL_TEXTURE_2D);
   if (bound.params.name != kCoverageTextureName) return;  // there was no memory for the object
-  if (bound.levels[0].width == 0) LoadCoverageLevels(ctx);
+  if (!bound.levels[0].HasImage()) LoadCoverageLevels(ctx);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnable(GL_TEXTURE_2D);
 }
