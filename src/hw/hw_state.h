@@ -7,13 +7,14 @@
 
 namespace qm {
 
-// What the fog table in the shadow was last asked to show.
+// What the fog table in the shadow was built from.
 struct FogCache {
   uint32_t mode = 0;
   float density = 0;
   float start = 0;
   float end = 0;
   uint32_t projectionSerial = 0;
+  bool reversed = false;
 };
 
 struct HwState {

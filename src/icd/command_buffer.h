@@ -21,14 +21,14 @@ inline void HwFlushIfPending(GLContext& ctx) {
 }
 
 // Where the next `words` words go; they must be fewer than a whole buffer holds.
-inline uint32_t* HwReserveCommandSpace(GLContext& ctx, size_t words) {
+QM_INLINE uint32_t* HwReserveCommandSpace(GLContext& ctx, size_t words) {
   CommandBuffer& commands = ctx.device.commands;
   if (words >= static_cast<size_t>(commands.end - commands.write)) [[unlikely]]
     HwFlushCommandBuffer(ctx);
   return commands.write;
 }
 
-inline void HwCommitCommandSpace(GLContext& ctx, size_t words) { ctx.device.commands.write += words; }
+QM_INLINE void HwCommitCommandSpace(GLContext& ctx, size_t words) { ctx.device.commands.write += words; }
 
 // Queues a short run of words in one piece.
 template <class... Words>

@@ -42,6 +42,11 @@ inline constexpr unsigned kStateRegCount = kLastStateReg - kFirstStateReg + 1;
 
 constexpr Reg RegAfter(Reg reg, unsigned distance) { return static_cast<Reg>(reg + distance); }
 
+// How registers and vertices hold a colour.
+constexpr uint32_t ArgbWord(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue) {
+  return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
 // A field that lives in one particular register.
 struct Field : BitField {
   Reg reg;

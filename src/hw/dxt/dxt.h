@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/owned.h"
+
 namespace qm {
 
 struct GLContext;
@@ -28,6 +30,9 @@ constexpr size_t DxtImageSize(int width, int height, DxtAlpha alpha) {
 
 // Writes DxtImageSize bytes: the blocks left to right, their rows top to bottom. Safe on any number of threads.
 void DxtCompressImage(const DxtSource& source, DxtAlpha alpha, uint8_t* blocks);
+
+// The same into a new buffer, which is empty when there is no memory for it.
+OwnedArray<uint8_t> DxtCompressTexture(const GLContext& ctx, const DxtSource& source, DxtAlpha alpha);
 
 // The four colours of an 8-byte colour block as A8R8G8B8, the endpoints expanded by a plain shift.
 std::array<uint32_t, 4> DxtDecodeColorBlock(const uint8_t* block);

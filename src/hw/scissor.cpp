@@ -1,0 +1,30 @@
+#include "hw/scissor.h"
+
+#include "core/context.h"
+
+namespace qm {
+
+Rect HwScissorRect(const GLContext& ctx) {
+  const ViewportState& viewport = ctx.viewport;
+  const auto top = static_cast<int32_t>(
+      Clamp<int64_t>(int64_t{ctx.surface.height} - viewport.y - viewport.height, INT32_MIN, INT32_MAX));
+  const Rect clip{ctx.clipBox.left, ctx.clipBox.top, ctx.clipBox.right, ctx.clipBox.bottom};
+  return clip.Intersection(Rect::FromSize(viewport.x, top, viewport.width, viewport.height));
+}
+
+void HwStoreScissor(GLContext& ctx, const Rect& rect) {
+  constexpr Rect kReach{0, 0, kScissorRight.Max() + 1, kScissorBottom.Max() + 1};
+  constexpr Rect kNothing{1, 1, 1, 1};  // Its minimum lies above its maximum.
+
+  const ColorBuffer& buffer = *ctx.buffers.drawBufferRecord;
+  Rect box = rect.MovedBy(buffer.originX, buffer.originY).Intersection(kReach);
+  if (box.IsEmpty()) box = kNothing;
+
+  RegisterShadow& shadow = ctx.hw.shadow;
+  shadow.Store(kScissorLeft, box.left);
+  shadow.Store(kScissorTop, box.top);
+  shadow.Store(kScissorRight, box.right - 1);
+  shadow.Store(kScissorBottom, box.bottom - 1);
+}
+
+}  // namespace qm
