@@ -33,14 +33,15 @@ void SpanExtract(GLContext& ctx, const PixelSpan& span, const void* in, void* ou
 // 1.0 in the 32-bit types: a little short of 2^32, so that a rounding error in the value cannot wrap the result.
 constexpr double kFullScale32 = 4294964992.0;
 
+// The value is never negative here, so truncation is the floor that the signed types ask for.
 template <class Element>
 Element FromFloat(float value) {
   constexpr double kFullScale =
       sizeof(Element) == 4 ? kFullScale32 : std::numeric_limits<std::make_unsigned_t<Element>>::max();
   if constexpr (std::is_signed_v<Element>)
-    return static_cast<Element>(FloorToInt(value * (kFullScale / 2)));
+    return static_cast<Element>(TruncToInt(value * (kFullScale / 2)));
   else if constexpr (sizeof(Element) == 4)
-    return static_cast<Element>(RoundToInt(value * kFullScale - 0x1p31)) + 0x80000000u;
+    return static_cast<Element>(RoundToInt64(value * kFullScale));
   else
     return static_cast<Element>(RoundToInt(value * static_cast<float>(kFullScale)));
 }
