@@ -41,6 +41,19 @@ QM_INLINE int64_t TruncToInt64(double value) {
   return value > -0x1p63 ? static_cast<int64_t>(value) : INT64_MIN;
 }
 
+// To the nearest integer, ties to even, saturating. A NaN gives the lowest integer.
+QM_INLINE int64_t RoundToInt64(double value) {
+  const int64_t whole = TruncToInt64(value);
+  if (!(value > -0x1p52 && value < 0x1p52)) return whole;
+  const double rest = value - static_cast<double>(whole);
+  if (rest > -0.5 && rest < 0.5) return whole;
+  if ((rest == 0.5 || rest == -0.5) && whole % 2 == 0) return whole;
+  return rest > 0 ? whole + 1 : whole - 1;
+}
+
+// To the nearest integer, ties away from zero, saturating. A NaN gives the lowest integer.
+QM_INLINE int32_t RoundHalfAway(double value) { return TruncToInt(value < 0 ? value - 0.5 : value + 0.5); }
+
 // Downward, saturating. A NaN gives the lowest integer.
 QM_INLINE int32_t FloorToInt(float value) {
   value = ToSingle(value);

@@ -14,7 +14,8 @@ constexpr float kMaxSnappedZoom = 2048;
 // Brings a zoom factor to a multiple of the coordinate quantum, mostly the next one away from zero.
 float SnapZoom(float factor) {
   if (!(std::fabs(factor) < kMaxSnappedZoom)) return factor;
-  return RoundToInt(factor / kCoordQuantum + (factor > 0 ? 0.5f : -0.5f)) * kCoordQuantum;
+  const int64_t quanta = RoundToInt64(double{factor} / kCoordQuantum + (factor > 0 ? 0.5 : -0.5));
+  return static_cast<float>(quanta) * kCoordQuantum;
 }
 
 // The error of a store mode that is refused, else GL_NO_ERROR. `name` is that of the unpack mode.
