@@ -76,7 +76,7 @@ void PixBitmapRenderFragments(GLContext& ctx, const BitmapDesc& bitmap, const GL
     ForEachSetBit(ctx, bitmap, bits, SwClipBox(ctx), [&](int32_t x, int32_t y) {
       fragment.x = x;
       fragment.y = y;
-      ctx.buffers.fragStoreProc(ctx, *ctx.buffers.drawBufferRecord, fragment);
+      ctx.procs.fragStoreProc(ctx, *ctx.buffers.drawBufferRecord, fragment);
     });
   });
 }
