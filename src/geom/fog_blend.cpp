@@ -24,8 +24,12 @@ Color Blend(const Color& color, const Color& fogColor, float factor) {
 
 }  // namespace
 
+float FogFactorAt(const GLContext& ctx, float eyeDistance) {
+  return Clamp(FogFactor(ctx.fog, std::fabs(eyeDistance)), 0.0f, 1.0f);
+}
+
 void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance) {
-  const float factor = Clamp(FogFactor(ctx.fog, std::fabs(eyeDistance)), 0.0f, 1.0f);
+  const float factor = FogFactorAt(ctx, eyeDistance);
   fragmentColor = Blend(fragmentColor, ctx.fog.color * ctx.buffers.colorToBufferFactors, factor);
 }
 

@@ -1,4 +1,4 @@
-// Fog for the software paths. Neither routine touches alpha.
+// Fog for the software paths. It never touches alpha.
 #pragma once
 
 #include "base/vector.h"
@@ -6,6 +6,9 @@
 namespace qm {
 
 struct GLContext;
+
+// How much of its own colour something keeps at an eye distance, in [0, 1].
+float FogFactorAt(const GLContext& ctx, float eyeDistance);
 
 // Fogs a fragment's colour, which is in the colour buffer's range, as seen from an eye distance.
 void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance);

@@ -79,7 +79,7 @@ TEST_F(BitmapTest, TheChipDrawsPointsAndLeavesNoTraceInLaterPrimitives) {
     glBegin(GL_POINTS);
     glVertex2i(8, 8);
     glEnd();
-    EXPECT_TRUE(ShowsRect(ReadBack(), {6, 6, 10, 10}, kGreen));
+    EXPECT_TRUE(ShowsRect(ReadBack(), {6, 6, 4, 4}, kGreen));
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(BitmapTest, ACoveringWindowIsLeftAlone) {
     OpenSmall(16);
     machine().FillScreen(0);
     const sim::Rect window = machine().WindowRect(this->window());
-    machine().Cover({window.left + 4, window.top, window.left + 8, window.bottom});
+    machine().Cover({window.x + 4, window.y, 4, window.height});
     glDrawBuffer(GL_FRONT);
     Start(0, 0, before);
     glBitmap(kSize, 1, 0, -1, 0, 0, Bytes(2, 0xFF).data());
@@ -137,7 +137,7 @@ TEST_F(BitmapTest, OtherLayoutsAreRepacked) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 12);
   const Bytes padded{0xF8, 0x1F, 0xFF, 0xFF, 0xF7, 0xEF};
   MoveTo(0, 3);
-  machine().faults().FailOnce(sim::Resource::kAllocation, 1);
+  machine().faults().Fail(sim::Call::kAllocation);
   glBitmap(8, 2, 0, 0, 2, 0, padded.data());
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
   glBitmap(8, 2, 0, 0, 0, 0, padded.data());

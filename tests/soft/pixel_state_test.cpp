@@ -72,7 +72,7 @@ TEST_F(PixelStateTest, MapsConvertBetweenTypesAndSurviveRefusals) {
   SetMap(GL_PIXEL_MAP_I_TO_R, {1.5f, -0.5f, 0.5f, 0.25f});
   SetMap(GL_PIXEL_MAP_I_TO_R, {0, 0, 0});
   EXPECT_GL_ERROR(GL_INVALID_VALUE);
-  machine().faults().FailOnce(sim::Resource::kAllocation, 1);
+  machine().faults().Fail(sim::Call::kAllocation);
   SetMap(GL_PIXEL_MAP_I_TO_R, {0, 0});
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
   glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_R, ints.data());
@@ -157,7 +157,7 @@ TEST_F(PixelStateTest, TheStateOutlivesAModeChangeAndTheTablesFollowIt) {
 
 TEST_F(PixelStateTest, WithoutWorkingRowsNothingIsDrawn) {
   OpenSmall();
-  machine().faults().FailOnce(sim::Resource::kAllocation, 1);
+  machine().faults().Fail(sim::Call::kAllocation);
   EXPECT_EQ(DrawOne(GL_RED, GL_UNSIGNED_BYTE, {255}), Rgba{});
   EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
   EXPECT_EQ(DrawOne(GL_RED, GL_UNSIGNED_BYTE, {255}), (Rgba{255, 0, 0, 255}));

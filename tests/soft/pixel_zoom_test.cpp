@@ -127,7 +127,7 @@ TEST_F(PixelZoomTest, ExtremeZoomsAndPositionsStayInsideTheWindow) {
 
   glPixelZoom(1e30f, -INFINITY);
   glDrawPixels(4, 4, GL_LUMINANCE, GL_UNSIGNED_BYTE, white.data());
-  EXPECT_TRUE(ShowsRect(ReadBack(), {4, 0, kSize, 4}, kWhite));
+  EXPECT_TRUE(ShowsRect(ReadBack(), {4, 0, kSize - 4, 4}, kWhite));
 
   // A row far wider than the working rows, shrunk into the window.
   Clear();

@@ -1,12 +1,13 @@
 // glBitmap and its three renderers: through the chip as points, straight into a 16-bit buffer, and as fragments.
 #include "base/rounding.h"
+#include "base/scoped_value.h"
 #include "core/command.h"
 #include "core/memory.h"
 #include "core/validate.h"
 #include "geom/feedback/feedback.h"
 #include "geom/fog_blend.h"
-#include "geom/light/color_convert.h"
 #include "geom/pipeline/batch.h"
+#include "geom/vertex/color.h"
 #include "icd/access.h"
 #include "soft/buffer/buffer_set.h"
 #include "soft/buffer/depth_buffer.h"
@@ -25,16 +26,16 @@ size_t RowBytes(const BitmapDesc& bitmap) { return (static_cast<size_t>(bitmap.w
 
 // Calls `draw(x, y)` for each set bit that falls inside the box. A position that is not finite lies outside any box.
 template <class Draw>
-void ForEachSetBit(const GLContext& ctx, const BitmapDesc& bitmap, const GLubyte* bits, PixelBox box, Draw draw) {
+void ForEachSetBit(const GLContext& ctx, const BitmapDesc& bitmap, const GLubyte* bits, Rect box, Draw draw) {
   const Vec4& raster = ctx.rasterPos.vertex.window;
   const int32_t yStep = ctx.surface.yStep;
   const int64_t left = FloorToInt(raster.x - bitmap.xorig);
   const int64_t firstY = FloorToInt(raster.y - yStep * bitmap.yorig);
 
-  const int64_t firstColumn = Max<int64_t>(box.x0 - left, 0);
-  const int64_t endColumn = Min<int64_t>(box.x1 - left, bitmap.width);
-  const int64_t firstRow = Max<int64_t>(yStep > 0 ? box.y0 - firstY : firstY - (box.y1 - 1), 0);
-  const int64_t endRow = Min<int64_t>(yStep > 0 ? box.y1 - firstY : firstY - (box.y0 - 1), bitmap.height);
+  const int64_t firstColumn = Max<int64_t>(box.left - left, 0);
+  const int64_t endColumn = Min<int64_t>(box.right - left, bitmap.width);
+  const int64_t firstRow = Max<int64_t>(yStep > 0 ? box.top - firstY : firstY - (box.bottom - 1), 0);
+  const int64_t endRow = Min<int64_t>(yStep > 0 ? box.bottom - firstY : firstY - (box.top - 1), bitmap.height);
 
   for (int64_t row = firstRow; row < endRow; ++row) {
     const GLubyte* const rowBits = bits + row * RowBytes(bitmap);
@@ -49,7 +50,7 @@ void ForEachSetBit(const GLContext& ctx, const BitmapDesc& bitmap, const GLubyte
 Color BitmapColor(const GLContext& ctx, bool addSecondary) {
   const Vertex& raster = ctx.rasterPos.vertex;
   Color color = RasterColor(ctx);
-  if (ctx.derivedFlags.Has(Derived::kTexture)) SwTextureAtVertex(ctx, color, raster.texCoord.data());
+  if (ctx.derivedFlags.Has(Derived::kTexture)) SwTextureAtVertex(ctx, color, raster);
   if (addSecondary) color = color + Color{1, 1, 1, 0} * *raster.specular * ctx.buffers.colorToBufferFactors;
   for (int channel = 0; channel < kChannelCount; ++channel)
     color[channel] = Clamp(color[channel], 0.0f, ChannelMaxima(ctx)[channel]);
@@ -60,8 +61,8 @@ Color BitmapColor(const GLContext& ctx, bool addSecondary) {
 // Runs `draw` once the chip has finished all earlier drawing and the processor can reach the draw buffers.
 template <class Draw>
 void DrawInSoftware(GLContext& ctx, Draw draw) {
-  ValidateAllState(ctx);
   if (const RenderAccess access{ctx}) {
+    ValidateAllState(ctx);
     ctx.procs.flush(ctx);
     ctx.procs.waitIdle(ctx);
     const SoftwareAccess hook{ctx, ctx.access.drawMask, SoftwareKind::kDraw};
@@ -76,7 +77,7 @@ void PixBitmapRenderFragments(GLContext& ctx, const BitmapDesc& bitmap, const GL
     ForEachSetBit(ctx, bitmap, bits, SwClipBox(ctx), [&](int32_t x, int32_t y) {
       fragment.x = x;
       fragment.y = y;
-      ctx.procs.fragStoreProc(ctx, *ctx.buffers.drawBufferRecord, fragment);
+      ctx.procs.fragStore(ctx, *ctx.buffers.drawBufferRecord, fragment);
     });
   });
 }
@@ -113,12 +114,11 @@ void LoadRasterVertex(GLContext& ctx) {
   VertexBatch& batch = ctx.batch;
   VtxOpenBatch(ctx);
   batch.windowCoords[0] = raster.window;
-  batch.constantColor = ColorToHardware(*raster.color);
-  if (batch.frontColors) batch.frontColors[0] = batch.constantColor;
+  batch.frontColors[0] = PackUnitColor(*raster.color * kInverseColorScale);
 
-  Color secondary = batch.stageBits.Has(Stage::kSeparateSpecular) ? *raster.specular : Color{};
-  secondary.a = kColorScale * (batch.stageBits.Has(Stage::kVertexFog) ? FogFactor(ctx, raster.eyeDistance) : 1);
-  if (batch.frontSpecular) batch.frontSpecular[0] = ColorToHardware(secondary);
+  Color secondary = batch.stageBits.Has(Stage::kSeparateSpecular) ? *raster.specular * kInverseColorScale : Color{};
+  secondary.a = batch.stageBits.Has(Stage::kVertexFog) ? FogFactorAt(ctx, raster.eyeDistance) : 1;
+  if (batch.frontSpecular) batch.frontSpecular[0] = PackUnitColor(secondary);
 
   for (uint32_t slot = 0; slot < ctx.texture.unitsInEffectCount; ++slot) {
     const Vec4& coordinates = raster.texCoord[ctx.texture.unitsInEffect[slot]];
@@ -132,8 +132,7 @@ void PixBitmapRenderPoints(GLContext& ctx, const BitmapDesc& bitmap, const GLuby
   if (!access) return;
   if (!BitmapFitsPoints(ctx)) return PixBitmapRenderFragments(ctx, bitmap, bits);
 
-  const int pointSize = std::exchange(ctx.point.integerSize, 1);
-  const uint32_t constantColor = ctx.batch.constantColor;
+  const ScopedValue pointSize(ctx.point.integerSize, 1);
   LoadRasterVertex(ctx);
   Vec4& window = ctx.batch.windowCoords[0];
   ForEachSetBit(ctx, bitmap, bits, SwClipBox(ctx), [&](int32_t x, int32_t y) {
@@ -141,8 +140,6 @@ void PixBitmapRenderPoints(GLContext& ctx, const BitmapDesc& bitmap, const GLuby
     window.y = y + 0.5f - ctx.access.originCorrectionY;
     DmaEmitPointQuad(ctx, 0);
   });
-  ctx.batch.constantColor = constantColor;
-  ctx.point.integerSize = pointSize;
   VtxInvalidateBatch(ctx);
 }
 

@@ -42,7 +42,7 @@ void PixComputeDstLayout(PixelSpan& span);
 [[nodiscard]] bool PixConvertImage(GLContext& ctx, PixelSpan& span, bool transfer, SpanStep firstStep = nullptr);
 
 // Reads the frame-buffer source of a span into its colour destination, with pixel transfer. It clips (again, if the
-// caller did), computes the destination layout and takes the hardware lock itself; ValidatePixelTransfer must have run.
+// caller did), computes the destination layout and takes the hardware lock itself; no validation may be pending.
 // False when nothing was read: clipped away, no lock, or after GL_OUT_OF_MEMORY.
 bool PixCopyFramebufferToImage(GLContext& ctx, PixelSpan& span);
 

@@ -96,7 +96,7 @@ bool PixCanWriteDirect16(const GLContext& ctx) {
          ctx.buffers.drawBufferRecord->bytesPerPixel == sizeof(uint16_t);
 }
 
-PixelBox PixDirectBox(const GLContext& ctx) { return SwClipBox(ctx).Intersect(ctx.buffers.drawBufferRecord->Reach()); }
+Rect PixDirectBox(const GLContext& ctx) { return SwClipBox(ctx).Intersection(ctx.buffers.drawBufferRecord->Reach()); }
 
 DirectImageWriter PixPickDirect16(const GLContext& ctx, GLenum format, GLenum type) {
   const Flags<Derived> flags = ctx.derivedFlags;

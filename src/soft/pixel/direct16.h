@@ -11,7 +11,7 @@ namespace qm {
 bool PixCanWriteDirect16(const GLContext& ctx);
 
 // The pixels that a direct write may touch, while the software access stays open.
-PixelBox PixDirectBox(const GLContext& ctx);
+Rect PixDirectBox(const GLContext& ctx);
 
 // Draws a span that is clipped to PixDirectBox.
 using DirectImageWriter = void (*)(const GLContext& ctx, const PixelSpan& span);

@@ -22,7 +22,7 @@ void SpanReadColor(GLContext& ctx, const PixelSpan& span, void* out) {
   const ColorBuffer& buffer = *ctx.buffers.readBufferRecord;
   auto* const colors = static_cast<Color*>(out);
   if constexpr (kSkip)
-    ReadRow<kSkip>(span, colors, [&](int32_t x, int32_t y) { return buffer.fetchPixel(buffer, x, y); });
+    ReadRow<kSkip>(span, colors, [&](int32_t x, int32_t y) { Color color; buffer.fetchSpan(buffer, x, y, &color, 1); return color; });
   else
     buffer.fetchSpan(buffer, static_cast<int32_t>(span.readX), static_cast<int32_t>(span.readY), colors, span.width);
 }
@@ -74,7 +74,7 @@ bool HasByteChannels(const ColorBuffer& buffer) {
 }
 
 bool IsWithinReach(const GLContext& ctx, const PixelSpan& span) {
-  const PixelBox reach = ctx.buffers.readBufferRecord->Reach();
+  const Rect reach = ctx.buffers.readBufferRecord->Reach();
   const auto x = static_cast<int32_t>(span.readX);
   const auto y = static_cast<int32_t>(span.readY);
   return reach.Contains(x, y) && reach.Contains(x + span.width - 1, y + (span.height - 1) * ctx.surface.yStep);

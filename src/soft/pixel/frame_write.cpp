@@ -18,9 +18,9 @@ namespace {
 void SpanStoreFragmentTextured(GLContext& ctx, ColorBuffer& buffer, const Fragment& fragment) {
   const Vertex& raster = ctx.rasterPos.vertex;
   Fragment copy = fragment;
-  if (ctx.derivedFlags.Has(Derived::kTexture)) SwTextureAtVertex(ctx, copy.color, raster.texCoord.data());
+  if (ctx.derivedFlags.Has(Derived::kTexture)) SwTextureAtVertex(ctx, copy.color, raster);
   if (ctx.enables.Has(Enable::kFog)) FogBlendVertex(ctx, copy.color, raster.eyeDistance);
-  ctx.procs.fragStoreProc(ctx, buffer, copy);
+  ctx.procs.fragStore(ctx, buffer, copy);
 }
 
 // A pen takes up one source pixel with Load and puts it down in any number of columns with Store.
@@ -30,7 +30,7 @@ class FragmentPen {
       : fragment_{.y = y, .z = span.depthValue, .color = RasterColor(ctx)},
         ctx_(ctx),
         span_(span),
-        store_(ctx.pixel.texturedFragments ? SpanStoreFragmentTextured : ctx.procs.fragStoreProc) {}
+        store_(ctx.pixel.texturedFragments ? SpanStoreFragmentTextured : ctx.procs.fragStore) {}
 
   void Store(int32_t x) {
     fragment_.x = x;

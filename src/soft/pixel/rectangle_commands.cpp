@@ -1,6 +1,5 @@
-// glDrawPixels, glReadPixels and glCopyPixels: their checks, the render modes and the validation.
+// glDrawPixels, glReadPixels and glCopyPixels: their checks and the render modes.
 #include "core/command.h"
-#include "core/validate.h"
 #include "geom/feedback/feedback.h"
 #include "soft/pixel/image.h"
 #include "soft/pixel/pixel.h"
@@ -42,19 +41,12 @@ bool RendersAtRasterPos(GLContext& ctx, void (*writeToken)(GLContext&, const Ver
   return ctx.renderMode == GL_RENDER;
 }
 
-// The chip's validation has left the software procedures as they were.
-void ValidateForPixels(GLContext& ctx) {
-  ctx.batch.vertexCount = ctx.batch.litCount = 0;
-  ValidateAllState(ctx);
-}
-
 }  // namespace
 
 void PixDrawPixelsExec(GLContext& ctx, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels,
                        bool packed) {
   if (!ValidateForCommand(ctx) || !PixValidateDrawArgs(ctx, width, height, format, type)) return;
   if (!RendersAtRasterPos(ctx, FeedbackDrawPixelToken)) return;
-  ValidateForPixels(ctx);
   PixDrawPixels(ctx, width, height, format, type, pixels, packed);
 }
 
@@ -66,7 +58,6 @@ void GLAPIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GL
                              void* pixels) {
   GLContext& ctx = CurrentContext();
   if (!ValidateForCommand(ctx) || !PixValidateReadArgs(ctx, width, height, format, type)) return;
-  ValidateForPixels(ctx);
   PixReadPixels(ctx, x, y, width, height, format, type, pixels);
 }
 
@@ -75,7 +66,6 @@ void GLAPIENTRY glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GL
   const GLenum format = FormatOfCopy(type);
   if (!ValidateForCommand(ctx) || !PixValidateReadArgs(ctx, width, height, format, GL_FLOAT)) return;
   if (!RendersAtRasterPos(ctx, FeedbackCopyPixelToken)) return;
-  ValidateForPixels(ctx);
   PixCopyPixels(ctx, x, y, width, height, format);
 }
 

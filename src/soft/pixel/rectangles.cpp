@@ -1,10 +1,12 @@
 #include "soft/pixel/rectangles.h"
 
+#include "core/validate.h"
 #include "icd/access.h"
 #include "soft/buffer/buffer_set.h"
 #include "soft/buffer/depth_buffer.h"
 #include "soft/pixel/convert.h"
 #include "soft/pixel/direct16.h"
+#include "soft/pixel/pixel.h"
 #include "soft/pixel/row_loops.h"
 #include "soft/pixel/span_chain.h"
 
@@ -34,9 +36,9 @@ void PixInitDrawSpan(const GLContext& ctx, PixelSpan& span) {
 }
 
 // Adds the pixels and rows that it removes in front to the source's skips.
-[[nodiscard]] bool PixClipDrawRect(PixelSpan& span, const PixelBox& box) {
-  return span.columns.Clip(box.x0, box.x1, span.width, span.src.skipPixels) &&
-         span.rows.Clip(box.y0, box.y1, span.height, span.src.skipRows);
+[[nodiscard]] bool PixClipDrawRect(PixelSpan& span, const Rect& box) {
+  return span.columns.Clip(box.left, box.right, span.width, span.src.skipPixels) &&
+         span.rows.Clip(box.top, box.bottom, span.height, span.src.skipRows);
 }
 
 // What one end loses moves the other end.
@@ -57,6 +59,7 @@ bool ReadToMemory(GLContext& ctx, PixelSpan& span, PixelOperation operation) {
   const BufferMask mask = ReadMask(ctx, span.src.format);
   const PixelAccess access{ctx, mask};
   if (!access) return false;
+  ValidatePixelTransfer(ctx);
   const SoftwareAccess hook{ctx, mask, SoftwareKind::kRead};
   span.stepCount = 0;
   SpanPickChain(ctx, span, {operation});
@@ -70,6 +73,7 @@ void PixDrawPixels(GLContext& ctx, GLsizei width, GLsizei height, GLenum format,
   const BufferMask mask = ctx.access.drawMask | DepthStencilMask(format);
   const PixelAccess access{ctx, mask};
   if (!access) return;
+  ValidateAllState(ctx);
   const SoftwareAccess hook{ctx, mask, SoftwareKind::kDraw};
 
   PixelSpan span;
@@ -105,6 +109,7 @@ void PixCopyPixels(GLContext& ctx, GLint x, GLint y, GLsizei width, GLsizei heig
   const BufferMask mask = ReadMask(ctx, format) | (format == GL_STENCIL_INDEX ? BufferMask{} : ctx.access.drawMask);
   const PixelAccess access{ctx, mask};
   if (!access) return;
+  ValidateAllState(ctx);
   const SoftwareAccess hook{ctx, mask, SoftwareKind::kBoth};
   SpanPickChain(ctx, span, {PixelOperation::kCopyPixels});
   PixCopyRows(ctx, span);

@@ -1,5 +1,6 @@
-// The work of glDrawPixels, glReadPixels and glCopyPixels, for checked arguments and validated state. Each takes the
-// hardware lock, and does nothing when it cannot have it.
+// The work of glDrawPixels, glReadPixels and glCopyPixels, for checked arguments and with no validation pending. Each
+// takes the hardware lock, and does nothing when it cannot have it. It picks the software procedures itself, and only
+// then, because taking the lock can rebind the buffers.
 #pragma once
 
 #include "api/gl_types.h"
