@@ -29,6 +29,11 @@ void RefreshViewport(GLContext& ctx) {
   if (ctx.clipBox.viewportInside != wasInside) MarkDirty(ctx, Dirty::kScissor);
 }
 
+void DepthRangeChanged(GLContext& ctx) {
+  XformUpdateDepthRange(ctx);
+  MarkDirty(ctx, Dirty::kFog);  // The chip's fog table serves only some ranges.
+}
+
 // In GL window coordinates, so that `top` is the lower edge.
 Rect ScissoredDrawable(const GLContext& ctx) {
   const SurfaceState& surface = ctx.surface;
@@ -65,7 +70,7 @@ void XformUpdateDepthRange(GLContext& ctx) {
 
 void XformRestoreViewport(GLContext& ctx, const ViewportState& saved) {
   ctx.viewport = saved;
-  XformUpdateDepthRange(ctx);
+  DepthRangeChanged(ctx);
   RefreshViewport(ctx);
 }
 
@@ -99,7 +104,7 @@ void GLAPIENTRY glDepthRange(GLclampd zNear, GLclampd zFar) {
   if (InsideBeginEnd(ctx)) return StateSetError(GL_INVALID_OPERATION);
   ctx.viewport.depthNear = zNear;
   ctx.viewport.depthFar = zFar;
-  XformUpdateDepthRange(ctx);
+  DepthRangeChanged(ctx);
 }
 
 void GLAPIENTRY glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
