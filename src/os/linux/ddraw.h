@@ -15,6 +15,7 @@ inline constexpr auto DDERR_OUTOFVIDEOMEMORY = static_cast<HRESULT>(0x8876017C);
 inline constexpr auto DDERR_SURFACEBUSY = static_cast<HRESULT>(0x887601AE);
 inline constexpr auto DDERR_SURFACELOST = static_cast<HRESULT>(0x887601C2);
 inline constexpr auto DDERR_PRIMARYSURFACEALREADYEXISTS = static_cast<HRESULT>(0x88760234);
+inline constexpr auto DDERR_REGIONTOOSMALL = static_cast<HRESULT>(0x88760236);
 inline constexpr auto DDERR_NOTLOCKED = static_cast<HRESULT>(0x88760248);
 inline constexpr auto DDERR_WRONGMODE = static_cast<HRESULT>(0x8876024B);
 inline constexpr auto DDERR_UNSUPPORTEDMODE = static_cast<HRESULT>(0x8876024E);

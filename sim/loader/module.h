@@ -1,0 +1,25 @@
+// The driver's file, brought into this process. Each build has its own way: shared_module.cpp opens the native module,
+// and dll_module.cpp maps QMICDNT.dll.
+#pragma once
+
+#include <memory>
+
+namespace sim {
+
+class Module {
+ public:
+  Module();
+  ~Module();
+
+  // Fatal for a name that the module does not export.
+  void* Export(const char* name) const;
+
+  // Gives the calling thread an empty thread block, where the driver keeps its current context.
+  static void ResetThreadBlock();
+
+ private:
+  struct Image;
+  std::unique_ptr<Image> image_;
+};
+
+}  // namespace sim
