@@ -43,7 +43,7 @@ void** FindSlot(System& system, DWORD slot, const char* call) {
 
 // The driver waits for the hardware lock without limit. This turns a hang into a message.
 void WatchHardwareLock() {
-  constexpr auto kPatience = std::chrono::seconds(10), kBreak = std::chrono::milliseconds(500);
+  constexpr Clock::duration kPatience = std::chrono::seconds(10), kBreak = std::chrono::milliseconds(500);
   thread_local Clock::time_point waitingSince, lastYield;
   thread_local uint64_t wordsAtLastYield;
 
