@@ -51,7 +51,7 @@ constexpr bool RunsAtOnce(Name command) {
 }
 
 static_assert(79 == 0
-#define QM_COMMAND(result, name, parameters) +RunsAtOnce(#name)
+#define QM_COMMAND(result, name, parameters) +std::bool_constant<RunsAtOnce(#name)>::value
 #include "api/commands.def"
 );
 

@@ -1,0 +1,323 @@
+// Compiling, calling and sharing display lists.
+#include <functional>
+
+#include "tests/core/state_cases.h"
+#include "tests/support/images.h"
+
+namespace {
+
+void Compile(GLuint name, const std::function<void()>& commands, GLenum mode = GL_COMPILE) {
+  glNewList(name, mode);
+  commands();
+  glEndList();
+}
+
+double TranslationX() { return GetDoubles(GL_MODELVIEW_MATRIX)[12]; }
+
+std::vector<GLfloat> Feedback(const std::function<void()>& commands) {
+  std::vector<GLfloat> buffer(4096);
+  glFeedbackBuffer(4096, GL_4D_COLOR_TEXTURE, buffer.data());
+  glRenderMode(GL_FEEDBACK);
+  commands();
+  buffer.resize(glRenderMode(GL_RENDER));
+  return buffer;
+}
+
+std::array<GLfloat, 4> Material(GLenum face, GLenum pname) {
+  std::array<GLfloat, 4> values{};
+  glGetMaterialfv(face, pname, values.data());
+  return values;
+}
+
+}  // namespace
+
+using ListTest = GlTest;
+
+TEST_F(ListTest, StateChangesTakeEffectWhenTheyRun) {
+  for (GLenum mode : {GL_COMPILE, GL_COMPILE_AND_EXECUTE}) {
+    Open({.untouched = true});
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glNewList(7, mode);
+    for (const StateCase& state : StateCases()) {
+      state.change();
+      EXPECT_EQ(GetDoubles(state.pname), mode == GL_COMPILE ? state.before : state.after) << std::hex << state.pname;
+    }
+    EXPECT_EQ(GetInteger(GL_LIST_INDEX), 7);
+    glEndList();
+    EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
+    glPopAttrib();
+    glCallList(7);
+    for (const StateCase& state : StateCases()) EXPECT_EQ(GetDoubles(state.pname), state.after) << std::hex << state.pname;
+    EXPECT_GL_ERROR(GL_NO_ERROR);
+  }
+}
+
+TEST_F(ListTest, GeometryIsTheSameAsGivenDirectlyAndNoLongerTheClients) {
+  Open({.untouched = true});
+  std::vector<GLdouble> data;
+  const auto scene = [&] {
+    glPushMatrix();
+    glMultMatrixd(Values({0.1, 0.0, 0.0, 0.0, 0.0, 0.1, 0.0, 0.0, 0.0, 0.0, 0.1, 0.0, -0.5, -0.5, 0.0, 1.0}));
+    glColor3usv(Values<GLushort>({1000, 20000, 60000}));
+    glRectdv(&data[0], &data[4]);
+    glRectsv(Values<GLshort>({1, 2}), Values<GLshort>({5, 7}));
+    glClipPlane(GL_CLIP_PLANE1, Values({-1.0, 0.0, 0.0, 6.0}));
+    glEnable(GL_CLIP_PLANE1);
+    glVertexPointer(2, GL_DOUBLE, 0, data.data());
+    glEnable(GL_VERTEX_ARRAY);
+    glDrawArrays(GL_LINE_LOOP, 1, 4);
+    glDrawElements(GL_POINTS, 2, GL_UNSIGNED_BYTE, Values<GLubyte>({2, 0}));
+    glDisable(GL_CLIP_PLANE1);
+    glMap1d(GL_MAP1_VERTEX_3, 0, 1, 4, 3, data.data());
+    glMap2d(GL_MAP2_VERTEX_3, 0, 1, 3, 2, 0, 2, 6, 2, data.data());
+    glEnable(GL_MAP1_VERTEX_3);
+    glEnable(GL_MAP2_VERTEX_3);
+    glBegin(GL_POINTS);
+    glTexCoord4sv(Values<GLshort>({1, 2, 3, 4}));
+    glEvalCoord1d(0.25);
+    glEvalCoord2fv(Values({0.5f, 0.75f}));
+    glVertex4iv(Values({2, 4, 6, 2}));
+    glEnd();
+    glTexCoord1f(0);
+    glPassThrough(5);
+    glPopMatrix();
+  };
+  data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 5, 2};
+  const std::vector<GLfloat> direct = Feedback(scene);
+  ASSERT_GT(direct.size(), 200u);
+  Compile(1, scene);
+  data.assign(data.size(), 0);
+  EXPECT_EQ(Feedback([] { glCallList(1); }), direct);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, ImagesAreUnpackedWhenTheyAreCompiled) {
+  Open();
+  std::vector<GLubyte> bytes(4096);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = i * 37 + i / 7;
+  const auto scene = [&] {
+    ClearTo(kBlack);
+    glRasterPos2i(2, 2);
+    glDrawPixels(5, 3, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4_EXT, bytes.data());
+    glBitmap(11, 4, 0, -10, 0, 0, bytes.data());
+    glPolygonStipple(bytes.data());
+    glEnable(GL_POLYGON_STIPPLE);
+    glRecti(20, 0, 60, 20);
+    glDisable(GL_POLYGON_STIPPLE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glColorTableEXT(GL_TEXTURE_2D, GL_RGBA8, 256, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+    glColorSubTableEXT(GL_TEXTURE_2D, 8, 100, GL_BGR_EXT, GL_UNSIGNED_BYTE, bytes.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 8, 8, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, bytes.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 1, 2, 3, 4, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, bytes.data() + 9);
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_TRIANGLES);
+    for (const auto& [s, t] : {std::pair{0, 0}, {2, 0}, {0, 2}}) glTexCoord2i(s, t), glVertex2i(s * 16, 30 + t * 16);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+  };
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 64);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 3);
+  glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_TRUE);
+  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_TRUE);
+  scene();
+  const sim::Image direct = Present();
+  ASSERT_LT(direct.Count(kBlack), 64 * 64 - 800);
+  Compile(1, scene);
+
+  bytes.assign(bytes.size(), 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 2);
+  scene();
+  glCallList(1);
+  EXPECT_TRUE(SameImage(Present(), direct));
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, CompressedImagesAreCheckedAgainstTheTextureBoundWhenTheyRun) {
+  Open();
+  constexpr GLenum kDxt1 = GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+  std::vector<GLubyte> expected(32, 0x11);
+  const std::vector<GLubyte> block(8, 0x22);
+  Compile(1, [&] {
+    glBindTexture(GL_TEXTURE_2D, 5);
+    glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, kDxt1, 8, 8, 0, 32, expected.data());
+    glCompressedTexSubImage2DARB(GL_TEXTURE_2D, 0, 4, 4, 4, 4, kDxt1, 8, block.data());
+  });
+  Compile(2, [&] { glCompressedTexSubImage2DARB(GL_TEXTURE_2D, 0, 8, 8, 4, 4, kDxt1, 8, block.data()); });
+  glCallList(1);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+  glCallList(2);
+  EXPECT_GL_ERROR(GL_INVALID_OPERATION);
+  std::vector<GLubyte> stored(32);
+  glGetCompressedTexImageARB(GL_TEXTURE_2D, 0, stored.data());
+  std::copy(block.begin(), block.end(), expected.begin() + 24);
+  EXPECT_EQ(stored, expected);
+}
+
+TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
+  Open({.format = {.stencil = false}});
+  static const GLfloat data[8] = {};
+  const struct {
+    GLenum atOnce, atCall;
+    void (*command)();
+  } cases[] = {
+      {0, GL_INVALID_ENUM, [] { glBegin(10); }},
+      {0, GL_INVALID_ENUM, [] { glLightf(GL_LIGHT0, GL_AMBIENT, 1); }},
+      {0, GL_INVALID_ENUM, [] { glTexGenfv(GL_S, GL_FOG, nullptr); }},
+      {0, GL_INVALID_ENUM, [] { glMateriali(GL_FRONT, GL_INDEX_SHIFT, 1); }},
+      {0, GL_INVALID_ENUM, [] { glCallLists(0, GL_DOUBLE, data); }},
+      {0, GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_BITMAP, data); }},
+      {0, GL_INVALID_VALUE, [] { glMaterialf(GL_FRONT, GL_SHININESS, 200); }},
+      {0, GL_INVALID_VALUE, [] { glCallList(0); }},
+      {0, GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 0, 3, 2, data); }},
+      {0, GL_INVALID_VALUE, [] { glPrioritizeTextures(-1, nullptr, nullptr); }},
+      {0, GL_INVALID_VALUE, [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, -2, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data); }},
+      {0, GL_INVALID_OPERATION, [] { glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
+      {0, GL_INVALID_OPERATION, [] { glCompressedTexImage1DARB(GL_TEXTURE_1D, 0, 0, 4, 0, 8, data); }},
+      {0, GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1, GL_RGB, GL_BYTE, data), glEnd(); }},
+      {0, GL_TABLE_TOO_LARGE, [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
+      {0, 0, [] { glColorTableEXT(GL_PROXY_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
+      {GL_INVALID_OPERATION, 0, [] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
+      {GL_INVALID_OPERATION, 0, [] { glNewList(2, GL_COMPILE); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glDrawPixels(65536, 65536, GL_RGBA, GL_UNSIGNED_BYTE, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glCallLists(1 << 30, GL_INT, data); }},
+  };
+  for (int row = 0; const auto& [atOnce, atCall, command] : cases) {
+    SCOPED_TRACE(row++);
+    Compile(1, command);
+    EXPECT_GL_ERROR(atOnce);
+    for (int call = 0; call < 2; ++call) {
+      glCallList(1);
+      EXPECT_GL_ERROR(atCall);
+    }
+  }
+}
+
+TEST_F(ListTest, ClientStateAndProxiesAreNeverRecorded) {
+  Open();
+  Compile(1, [] {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glEnable(GL_COLOR_ARRAY);
+    glPointParameterfEXT(GL_POINT_SIZE_MAX_EXT, 5);
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB, 16, 16, 0, GL_RGB, GL_BYTE, nullptr);
+  });
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(GetInteger(GL_UNPACK_ALIGNMENT), 1);
+  EXPECT_EQ(GetInteger(GL_POINT_SIZE_MAX_EXT), 5);
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+  glDisable(GL_COLOR_ARRAY);
+  glCallList(1);
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+}
+
+TEST_F(ListTest, NestingStopsAtSixtyFourAndRecovers) {
+  Open();
+  Compile(1, [] { glTranslatef(1, 0, 0), glCallList(1), glCallLists(1, GL_BYTE, "\1"); });
+  glCallList(1);
+  EXPECT_EQ(TranslationX(), 64);
+  Compile(2, [] { glCallList(1); }, GL_COMPILE_AND_EXECUTE);
+  glCallList(1);
+  EXPECT_EQ(TranslationX(), 3 * 64);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, CallListsReadsEveryTypeOfName) {
+  Open();
+  Compile(268, [] { glTranslatef(1, 0, 0); });
+  const auto calls = [](GLuint base, GLsizei count, GLenum type, const void* names) {
+    glLoadIdentity();
+    glListBase(0);
+    Compile(1, [&] { glCallLists(count, type, names); });
+    glListBase(base);
+    glCallLists(count, type, names);
+    glCallList(1);
+    return TranslationX() / 2;
+  };
+  EXPECT_EQ(calls(270, 2, GL_BYTE, Values<GLbyte>({-2, 2})), 1);
+  EXPECT_EQ(calls(14, 1, GL_UNSIGNED_BYTE, Values<GLubyte>({254})), 1);
+  EXPECT_EQ(calls(1268, 1, GL_SHORT, Values<GLshort>({-1000})), 1);
+  EXPECT_EQ(calls(266, 3, GL_FLOAT, Values({1.5f, 2.5f, 3.5f})), 2);
+  EXPECT_EQ(calls(10, 2, GL_2_BYTES, Values<GLubyte>({1, 2, 2, 1})), 1);
+  EXPECT_EQ(calls(10, 2, GL_3_BYTES, Values<GLubyte>({2, 1, 0, 0, 1, 2})), 1);
+  EXPECT_EQ(calls(10, 1, GL_4_BYTES, Values<GLubyte>({0, 0, 1, 2})), 1);
+  EXPECT_EQ(calls(0, 300, GL_UNSIGNED_INT, std::vector<GLuint>(300, 268).data()), 300);
+}
+
+TEST_F(ListTest, MergedMaterialsActAsTheirCommandsWould) {
+  Open({.untouched = true});
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  const auto scene = [] {
+    glBegin(GL_POINTS);
+    glNormal3f(0.28f, 0, 0.96f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Values({0.0f, 0.5f, 0.0f, 1.0f}));
+    glMaterialf(GL_FRONT, GL_SHININESS, 10);
+    glMateriali(GL_FRONT, GL_SHININESS, 20);
+    glVertex2f(0, 0);
+    glMaterialiv(GL_BACK, GL_EMISSION, Values({1 << 30, 0, 0, 0}));
+    glMaterialfv(GL_FRONT, GL_COLOR_INDEXES, Values({1.0f, 2.0f, 3.0f}));
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, Values({1.0f, 0.0f, 0.0f, 1.0f}));
+    glVertex2f(0, 0);
+    glEnd();
+  };
+  glPushAttrib(GL_LIGHTING_BIT);
+  const std::vector<GLfloat> direct = Feedback(scene);
+  glPopAttrib();
+  Compile(1, scene);
+  EXPECT_EQ(Feedback([] { glCallList(1); }), direct);
+  EXPECT_EQ(Material(GL_FRONT, GL_SHININESS)[0], 20);
+  EXPECT_NEAR(Material(GL_BACK, GL_EMISSION)[0], 0.5, 1e-6);
+  EXPECT_EQ(Material(GL_FRONT, GL_COLOR_INDEXES), (std::array<GLfloat, 4>{1, 2, 3, 0}));
+
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4f(0, 1, 0, 1);
+  glCallList(1);
+  EXPECT_EQ(Material(GL_FRONT, GL_DIFFUSE), (std::array<GLfloat, 4>{0, 1, 0, 1}));
+}
+
+TEST_F(ListTest, ColourMaterialSwitchedWhileCompilingStaysSwitched) {
+  Open();
+  Compile(1, [] { glEnable(GL_COLOR_MATERIAL); }, GL_COMPILE_AND_EXECUTE);
+  glColor4f(0.3f, 2, 0, 1);
+  EXPECT_EQ(Material(GL_FRONT, GL_DIFFUSE)[0], 0.3f);
+}
+
+TEST_F(ListTest, SharedListsOutliveTheContextThatMadeThem) {
+  Open();
+  const GlWindow maker = AddWindow({.x = 200});
+  ASSERT_TRUE(wglMakeCurrent(maker.dc, maker.context));
+  Compile(2, [] { glLineWidth(4), glMaterialf(GL_FRONT, GL_SHININESS, 33); });
+  glNewList(3, GL_COMPILE);  // never closed
+  glLineWidth(5);
+  ASSERT_TRUE(wglShareLists(maker.context, maker.context));
+  ASSERT_TRUE(wglShareLists(maker.context, context()));
+  ASSERT_TRUE(wglDeleteContext(maker.context));
+
+  ASSERT_TRUE(wglMakeCurrent(dc(), context()));
+  glCallList(2);
+  glDeleteLists(1, 3);
+  EXPECT_FALSE(glIsList(2));
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 4);
+  EXPECT_EQ(Material(GL_FRONT, GL_SHININESS)[0], 33);
+}
+
+TEST_F(ListTest, TheOldListStaysWhenTheNewOneCannotBeStored) {
+  Open();
+  Compile(1, [] {
+    for (int i = 0; i < 100'000; ++i) glTranslatef(1, 0, 0);
+  });
+  for (int failure = 1; failure <= 3; ++failure) {
+    glNewList(1, GL_COMPILE);
+    glMaterialf(GL_FRONT, GL_SHININESS, 7);
+    machine().faults().Fail(sim::Call::kAllocation, failure, sim::Repeat::kFromThenOn);
+    glEndList();
+    machine().faults().Clear();
+    if (glGetError() == GL_NO_ERROR) break;
+    EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
+    glLoadIdentity();
+    glCallList(1);
+    EXPECT_EQ(TranslationX(), 100'000) << failure;
+  }
+  EXPECT_EQ(TranslationX(), 100'000) << "at least one attempt failed";
+}
