@@ -1,6 +1,8 @@
 #include "soft/texture/filter.h"
 
+#include <array>
 #include <bit>
+#include <cstring>
 
 #include "base/rounding.h"
 #include "core/texture/tex_obj.h"
@@ -8,14 +10,25 @@
 namespace qm {
 namespace {
 
-Float4 Widen(Texel texel) {
+// Interleaving with zeros is the one way of widening bytes that the compiler turns into vector instructions.
+QM_INLINE std::array<Float4, 4> Widen(const TexelQuad& quad) {
   typedef uint8_t Bytes __attribute__((vector_size(16)));
   typedef uint16_t Shorts __attribute__((vector_size(16)));
-  const auto bytes = reinterpret_cast<Bytes>(Int4::Lanes{std::bit_cast<int32_t>(texel), 0, 0, 0});
-  const auto shorts = reinterpret_cast<Shorts>(
+  Bytes bytes;
+  std::memcpy(&bytes, &quad, sizeof bytes);
+  const auto upper = reinterpret_cast<Shorts>(
       __builtin_shufflevector(bytes, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-  return Float4(
-      Int4{reinterpret_cast<Int4::Lanes>(__builtin_shufflevector(shorts, Shorts{}, 0, 8, 1, 9, 2, 10, 3, 11))});
+  const auto lower = reinterpret_cast<Shorts>(
+      __builtin_shufflevector(bytes, Bytes{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+  const auto left = [](const Shorts& row) {
+    return Float4(
+        Int4{reinterpret_cast<Int4::Lanes>(__builtin_shufflevector(row, Shorts{}, 0, 8, 1, 9, 2, 10, 3, 11))});
+  };
+  const auto right = [](const Shorts& row) {
+    return Float4(
+        Int4{reinterpret_cast<Int4::Lanes>(__builtin_shufflevector(row, Shorts{}, 4, 12, 5, 13, 6, 14, 7, 15))});
+  };
+  return {left(upper), right(upper), left(lower), right(lower)};
 }
 
 Float4 Rounded(const Float4& value) { return Float4(RoundToEven(value)); }
@@ -30,27 +43,41 @@ class LevelGrid {
         overhang_(sampler.overhang),
         wrap_((Truncate(size_) - Int4{{1, 1, 1, 1}}) | sampler.clampedAxes) {}
 
-  Float4 SwTexNearest(const SamplePoint& point) const {
-    const Int4 at = Floor(Position(point, size_ - Float4(1.0f))) & wrap_;
-    return Widen(level_.swFetch(level_, texture_, at[2], at[0]));
-  }
-
-  // Under clamping the outer neighbours are -1 and the size, where the fetch finds the border.
-  Float4 SwTexLinear(const SamplePoint& point) const {
-    const Float4 position = Position(point, size_) - Float4(0.5f);
-    const Int4 whole = Floor(position);
-    const Float4 fraction = position - Float4(whole), across(fraction[0]), down(fraction[2]);
-    const TexelQuad quad = FetchQuad((whole + Int4{{0, 1, 0, 1}}) & wrap_);
-    return Rounded(
-        Lerp(Lerp(Widen(quad[0]), Widen(quad[1]), across), Lerp(Widen(quad[2]), Widen(quad[3]), across), down));
-  }
-
   template <bool kLinear>
-  Float4 Sample(const SamplePoint& point) const {
-    return kLinear ? SwTexLinear(point) : SwTexNearest(point);
+  void Sample(const SamplePoint* points, Float4* texels, int32_t count) const {
+    kLinear ? SwTexLinear(points, texels, count) : SwTexNearest(points, texels, count);
   }
 
  private:
+  // Both kernels go over the run stage by stage, which lets the processor work on several fragments at once.
+  void SwTexNearest(const SamplePoint* points, Float4* texels, int32_t count) const {
+    Int4 at[kMaxSampleRun];
+    for (int32_t i = 0; i < count; ++i) at[i] = Floor(Position(points[i], size_ - Float4(1.0f))) & wrap_;
+    for (int32_t i = 0; i < count; ++i) {
+      const Texel texel = level_.swFetch(level_, texture_, at[i][2], at[i][0]);
+      texels[i] = Float4(Int4{{texel.r, texel.g, texel.b, texel.a}});
+    }
+  }
+
+  // Under clamping the outer neighbours are -1 and the size, where the fetch finds the border.
+  void SwTexLinear(const SamplePoint* points, Float4* texels, int32_t count) const {
+    Int4 at[kMaxSampleRun];
+    Float4 fractions[kMaxSampleRun];
+    TexelQuad quads[kMaxSampleRun];
+    for (int32_t i = 0; i < count; ++i) {
+      const Float4 position = Position(points[i], size_) - Float4(0.5f);
+      const Int4 whole = Floor(position);
+      fractions[i] = position - Float4(whole);
+      at[i] = (whole + Int4{{0, 1, 0, 1}}) & wrap_;
+    }
+    for (int32_t i = 0; i < count; ++i) quads[i] = FetchQuad(at[i]);
+    for (int32_t i = 0; i < count; ++i) {
+      const std::array<Float4, 4> quad = Widen(quads[i]);
+      const Float4 across(fractions[i][0]), down(fractions[i][2]);
+      texels[i] = Rounded(Lerp(Lerp(quad[0], quad[1], across), Lerp(quad[2], quad[3], across), down));
+    }
+  }
+
   // In texels. A coordinate that is not finite counts as 0.
   Float4 Position(const SamplePoint& point, const Float4& last) const {
     const Float4 zero(0.0f), scaled = Float4(point.s, point.s, point.t, point.t) * size_;
@@ -81,39 +108,52 @@ float Lambda(const SwSampler& sampler, float lod) {
   return Clamp(ToSingle(0.5f * log2 + sampler.lodBias), 0.0f, static_cast<float>(sampler.texture->object->maxLog2));
 }
 
+// Calls visit(key, first, count) for each stretch of fragments that have the same key.
+template <class KeyOf, class Visit>
+void ForEachStretch(int32_t count, KeyOf keyOf, Visit visit) {
+  for (int32_t first = 0, end = 1; first < count; first = end++) {
+    const auto key = keyOf(first);
+    while (end < count && keyOf(end) == key) ++end;
+    visit(key, first, end - first);
+  }
+}
+
 template <bool kLinear>
 void SwTexLevel0(const SwSampler& sampler, const SamplePoint* points, Float4* texels, int32_t count) {
-  const LevelGrid level(sampler, 0);
-  for (int32_t i = 0; i < count; ++i) texels[i] = level.Sample<kLinear>(points[i]);
+  LevelGrid(sampler, 0).Sample<kLinear>(points, texels, count);
 }
 
 template <bool kLinear>
 void SwTexMipmapNearest(const SwSampler& sampler, const SamplePoint* points, Float4* texels, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t nearest = -FloorToInt(0.5f - Lambda(sampler, points[i].lod));  // halves go down
-    texels[i] = LevelGrid(sampler, nearest).Sample<kLinear>(points[i]);
-  }
+  const auto nearest = [&](int32_t i) { return -FloorToInt(0.5f - Lambda(sampler, points[i].lod)); };  // halves go down
+  ForEachStretch(count, nearest, [&](int32_t level, int32_t first, int32_t length) {
+    LevelGrid(sampler, level).Sample<kLinear>(points + first, texels + first, length);
+  });
 }
 
 template <bool kLinear>
 void SwTexMipmapLinear(const SwSampler& sampler, const SamplePoint* points, Float4* texels, int32_t count) {
-  for (int32_t i = 0; i < count; ++i) {
-    const float lambda = Lambda(sampler, points[i].lod);
-    const int32_t finer = TruncToInt(lambda);
-    const float share = lambda - static_cast<float>(finer);
-    texels[i] = LevelGrid(sampler, finer).Sample<kLinear>(points[i]);
-    if (share == 0) continue;
-    texels[i] = Rounded(Lerp(texels[i], LevelGrid(sampler, finer + 1).Sample<kLinear>(points[i]), Float4(share)));
-  }
+  float lambdas[kMaxSampleRun];
+  Float4 coarser[kMaxSampleRun];
+  for (int32_t i = 0; i < count; ++i) lambdas[i] = Lambda(sampler, points[i].lod);
+  const auto finer = [&](int32_t i) { return static_cast<uint32_t>(lambdas[i]); };
+  ForEachStretch(count, finer, [&](uint32_t level, int32_t first, int32_t length) {
+    LevelGrid(sampler, level).Sample<kLinear>(points + first, texels + first, length);
+    if (level == sampler.texture->object->maxLog2) return;
+    LevelGrid(sampler, level + 1).Sample<kLinear>(points + first, coarser + first, length);
+    for (int32_t i = first; i < first + length; ++i) {
+      texels[i] = Rounded(Lerp(texels[i], coarser[i], Float4(lambdas[i] - static_cast<float>(level))));
+    }
+  });
 }
 
 void SwTexMagOrMin(const SwSampler& sampler, const SamplePoint* points, Float4* texels, int32_t count) {
-  const auto minified = [&](int32_t i) { return points[i].lod > sampler.minifyThreshold; };
-  for (int32_t first = 0, end = 0; first < count; first = end) {
-    const bool minify = minified(first);
-    while (end < count && minified(end) == minify) ++end;
-    (minify ? sampler.minFilterProc : sampler.magFilterProc)(sampler, points + first, texels + first, end - first);
-  }
+  const auto filterOf = [&](int32_t i) {
+    return points[i].lod > sampler.minifyThreshold ? sampler.minFilterProc : sampler.magFilterProc;
+  };
+  ForEachStretch(count, filterOf, [&](TexFilterProc filter, int32_t first, int32_t length) {
+    filter(sampler, points + first, texels + first, length);
+  });
 }
 
 TexFilterProc FilterProc(GLenum filter) {

@@ -11,8 +11,6 @@ namespace qm {
 
 struct Vertex;
 
-inline constexpr int32_t kMaxSampleRun = 32;
-
 // Run after the textures in effect are known.
 void ValidateTextureProcs(GLContext& ctx);
 

@@ -11,6 +11,8 @@ struct GLContext;
 struct SwSampler;
 struct TexInEffect;
 
+inline constexpr int32_t kMaxSampleRun = 32;
+
 // Where one fragment samples.
 struct SamplePoint {
   float s, t;  // already divided by q
