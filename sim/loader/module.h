@@ -2,13 +2,12 @@
 // and dll_module.cpp maps QMICDNT.dll.
 #pragma once
 
-#include <memory>
-
 namespace sim {
 
 class Module {
  public:
   Module();
+  Module(const Module&) = delete;
   ~Module();
 
   // Fatal for a name that the module does not export.
@@ -18,8 +17,7 @@ class Module {
   static void ResetThreadBlock();
 
  private:
-  struct Image;
-  std::unique_ptr<Image> image_;
+  void* handle_;
 };
 
 }  // namespace sim

@@ -14,20 +14,16 @@ __thread void* osThreadGlContext;
 
 namespace sim {
 
-struct Module::Image {
-  void* handle;
-};
-
 Module::Module() {
   if (dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_NOLOAD)) ReportFatal("the driver's last load is still in memory");
-  image_.reset(new Image{dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_LOCAL)});
-  if (!image_->handle) ReportFatal("cannot load the driver: %s", dlerror());
+  handle_ = dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) ReportFatal("cannot load the driver: %s", dlerror());
 }
 
-Module::~Module() { dlclose(image_->handle); }
+Module::~Module() { dlclose(handle_); }
 
 void* Module::Export(const char* name) const {
-  void* address = dlsym(image_->handle, name);
+  void* address = dlsym(handle_, name);
   if (!address) ReportFatal("the driver does not export %s", name);
   return address;
 }
