@@ -49,10 +49,10 @@ struct TexLevel {
   const TexelFormat* format = nullptr;     // takes texels in the layout of sysFormat
   const TexelFormat* rgbFormat = nullptr;  // makes the same card texels from three bytes; may be null
   PackedCopy packed;
-  uint32_t cardOffset = kNotOnCard;  // inside the object's block, while it has one
+  uint32_t cardOffset = kNotOnCard;  // in the object's block; for a tiny level, where the last 8 x 8 block begins
 };
 
-enum class TexFault : uint32_t { kNoImage = 1, kBrokenChain = 4, kNoBaseFormat = 8 };
+enum class TexFault : uint32_t { kNoImage = 1, kBrokenChain = 4 };
 QM_FLAG_ENUM(TexFault)
 
 struct TexObj : NamedObject {

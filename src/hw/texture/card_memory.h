@@ -7,6 +7,7 @@
 namespace qm {
 
 struct GLContext;
+struct TexLevel;
 
 // Whether the chip can sample this complete texture at all. It cannot with a border, with DXT5 blocks, with a level
 // that its layout has no room for, or with a mipmap filter over levels of differing card formats.
@@ -15,6 +16,9 @@ bool TexHwCanSample(const TexObj& texture);
 // Gives the levels a new block and copies them there. `kind` says where they should go: kHeap2 prefers the second heap,
 // kHeap1 allows only the first, any other value tries them in order. Returns the new residency: kStale without memory.
 Residency TexDlUploadLevels(GLContext& ctx, TexObj& texture, Residency kind = Residency::kNever);
+
+// Copies one changed level into the block of a resident texture. False when the texture turns out not to be resident.
+[[nodiscard]] bool TexDlUploadLevelsSmall(GLContext& ctx, TexObj& texture, const TexLevel& level);
 
 // Copies the card palette of the object's own table into its block. Returns kHeap1, or kStale without memory.
 Residency TexDlUploadPalette(GLContext& ctx, TexObj& texture);

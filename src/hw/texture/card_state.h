@@ -22,7 +22,8 @@ struct PackedCopy {
   uint32_t size = 0;
   const uint32_t* columnOffsets = nullptr;
   const uint32_t* rowOffsets = nullptr;
-  uint32_t columns = 0, rows = 0;  // a level that is smaller than the chip allows is repeated to this size
+  uint32_t columns = 0, rows = 0;
+  uint32_t placedColumns = 0, placedRows = 0;  // a level that is smaller than the chip allows is repeated to this size
   OwnedArray<uint32_t> storage;    // holds all of the above
 };
 
@@ -32,6 +33,10 @@ enum class Residency : uint8_t {
   kHeap1 = 2,
   kHeap2 = 4,
 };
+
+constexpr bool IsResident(Residency residency) {
+  return residency == Residency::kHeap1 || residency == Residency::kHeap2;
+}
 
 struct CardBlock {
   uint8_t* memory = nullptr;  // mapped into the process; null without a block
@@ -53,8 +58,12 @@ struct CardTexture {
   TexObj* residentNext = nullptr;
   bool listed = false;
 
+  // What TexPlanCardBlock found.
+  uint32_t chainLevels = 0;  // how many levels, from level 0 on, go into the block
+  uint32_t cardSize = 0;
   bool singleTinyLevel = false;  // the block holds one level of 4- or 8-bit texels three times
-  bool uploadFailed = false;     // an upload found no memory; later changes copy single levels
+
+  bool uploadFailed = false;  // an upload found no memory; later changes copy single levels
 };
 
 }  // namespace qm

@@ -1,0 +1,19 @@
+// Decoding one texel of a compressed block. `index` counts the block's sixteen texels row by row.
+#pragma once
+
+#include <cstdint>
+
+#include "core/texture/texel.h"
+
+namespace qm {
+
+// Eight bytes of colour, always opaque.
+Texel TexelExpandDxt1(const uint8_t* block, uint32_t index);
+
+// Sixteen alphas of four bits, then a colour block that is read like one of DXT1.
+Texel TexelExpandDxt3(const uint8_t* block, uint32_t index);
+
+// Interpolated alphas, then a colour block that always has four colours.
+Texel TexelExpandDxt5(const uint8_t* block, uint32_t index);
+
+}  // namespace qm

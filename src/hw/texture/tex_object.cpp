@@ -1,0 +1,154 @@
+#include "hw/texture/tex_object.h"
+
+#include <bit>
+#include <utility>
+
+#include "core/command.h"
+#include "core/memory.h"
+#include "hw/texture/card_block.h"
+#include "hw/texture/card_memory.h"
+#include "hw/texture/texel_format.h"
+
+namespace qm {
+namespace {
+
+// The level of detail at which the chip turns from magnifying to minifying.
+constexpr float kLodCrossover = 0.5f;
+
+void TexObjDelete(GLContext& ctx, NamedObject& object) {
+  TexObj& texture = static_cast<TexObj&>(object);
+  TexHwFreeVideoMemory(ctx, texture);
+  const Owned<TexObj> memory = std::move(texture.self);
+}
+
+uint32_t DimensionsOf(TexTarget target) {
+  if (target == TexTarget::kSharedPalette) return 0;
+  return target == TexTarget::k1D || target == TexTarget::kProxy1D ? 1 : 2;
+}
+
+GLenum ResolveInternalFormat(const TexLevelSpec& spec) {
+  switch (spec.internalFormat) {
+    case GL_COMPRESSED_ALPHA_ARB: return GL_ALPHA8;
+    case GL_COMPRESSED_LUMINANCE_ARB: return GL_LUMINANCE8;
+    case GL_COMPRESSED_LUMINANCE_ALPHA_ARB:
+    case GL_COMPRESSED_INTENSITY_ARB: return GL_RGBA8;
+    case GL_COMPRESSED_RGB_ARB: return GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+    case GL_COMPRESSED_RGBA_ARB: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    // The encoder makes no interpolated alpha.
+    case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT:
+      return spec.precompressed ? spec.internalFormat : GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    default: return spec.internalFormat;
+  }
+}
+
+uint32_t Log2(int32_t side) { return side == 0 ? 0 : std::countr_zero(static_cast<uint32_t>(side)); }
+
+// Everything of a level but its memory.
+TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
+  TexLevel level;
+  level.width = spec.width;
+  level.height = spec.height;
+  level.border = spec.border;
+  level.innerWidth = spec.width - 2 * spec.border;
+  level.innerHeight = spec.height - 2 * spec.border;
+  level.innerWidthFloat = static_cast<float>(level.innerWidth);
+  level.innerHeightFloat = static_cast<float>(level.innerHeight);
+  level.log2Width = Log2(level.innerWidth);
+  level.log2Height = Log2(level.innerHeight);
+  level.requestedFormat = spec.internalFormat;
+  level.internalFormat = ResolveInternalFormat(spec);
+
+  const bool prefer32 =
+      ctx.capabilities.Has(Capability::kTextures32Bit) && !ctx.capabilities.Has(Capability::kTextures16Bit);
+  const TexelChoice choice = level.internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
+                                 ? TexelChooseDxt5()
+                                 : *TexelChooseFormat(spec.internalFormat, prefer32);
+  level.baseFormat = choice.baseFormat;
+  level.sysFormat = choice.sysFormat;
+  if (spec.border) {
+    level.swFetch = choice.sysFormat->borderFetch;
+    return level;
+  }
+  level.cardFormat = choice.cardFormat;
+  level.format = choice.format;
+  level.rgbFormat = choice.rgbFormat;
+  level.swFetch = choice.format->fetch;
+  level.swFetchQuad = choice.format->fetchQuad;
+  return level;
+}
+
+// Takes over the memory of `old` when that is large enough.
+[[nodiscard]] bool AllocatePackedCopy(const GLContext& ctx, const LevelLayout& layout, PackedCopy& packed,
+                                      PackedCopy& old) {
+  const uint32_t cell = layout.compressed ? kBlockSide : 1;
+  packed.size = layout.Bytes();
+  packed.columns = (layout.width + cell - 1) / cell;
+  packed.rows = (layout.height + cell - 1) / cell;
+  packed.placedColumns = layout.PlacedWidth() / cell;
+  packed.placedRows = layout.PlacedHeight() / cell;
+
+  const size_t texelWords = packed.size / sizeof(uint32_t);
+  const size_t words = texelWords + packed.placedColumns + packed.placedRows;
+  packed.storage = old.storage.size() >= words ? std::move(old.storage) : AllocAligned32<uint32_t>(ctx, words);
+  if (!packed.storage) return false;
+
+  uint32_t* columnOffsets = packed.storage.data() + texelWords;
+  uint32_t* rowOffsets = columnOffsets + packed.placedColumns;
+  for (uint32_t x = 0; x < packed.placedColumns; ++x) columnOffsets[x] = layout.Offset(x * cell, 0);
+  for (uint32_t y = 0; y < packed.placedRows; ++y) rowOffsets[y] = layout.Offset(0, y * cell);
+  packed.bytes = reinterpret_cast<uint8_t*>(packed.storage.data());
+  packed.columnOffsets = columnOffsets;
+  packed.rowOffsets = rowOffsets;
+  return true;
+}
+
+[[nodiscard]] bool AllocateTexels(const GLContext& ctx, TexLevel& level, TexLevel& old) {
+  if (!level.border) return AllocatePackedCopy(ctx, LayoutOfLevel(level), level.packed, old.packed);
+  level.image = AllocateArray<uint8_t>(ctx, level.width * level.height * level.sysFormat->texelBytes);
+  return static_cast<bool>(level.image);
+}
+
+void ReplaceLevel(GLContext& ctx, TexObj& texture, int32_t levelNumber, TexLevel&& level) {
+  if (texture.levels[levelNumber].HasImage()) TexHwFreeVideoMemory(ctx, texture);
+  texture.levels[levelNumber] = std::move(level);
+  texture.card.residency = Residency::kStale;
+
+  const TexLevel& base = texture.levels[0];
+  texture.maxLog2 = Max(base.log2Width, base.log2Height);
+  texture.levelCount = base.HasImage() ? texture.maxLog2 + 1 : 0;
+  texture.lodCrossover = kLodCrossover;
+  TexPlanCardBlock(texture);
+}
+
+}  // namespace
+
+TexObj* TexObjCreate(GLContext& ctx, GLuint name, TexTarget target) {
+  Owned<TexObj> memory = Allocate<TexObj>(ctx);
+  TexObj* texture = memory.get();
+  if (!texture) return nullptr;
+  texture->self = std::move(memory);
+  texture->destroy = TexObjDelete;
+  texture->target = target;
+  texture->dimensions = DimensionsOf(target);
+  texture->params.name = name;
+  texture->completeness = TexFault::kNoImage;
+  return texture;
+}
+
+bool TexHwAllocLevels(GLContext& ctx, TexObj& texture, int32_t levelNumber, const TexLevelSpec& spec) {
+  const bool proxy = IsProxy(texture.target);
+  if (Max(spec.width, spec.height) - 2 * spec.border > kMaxTextureSize >> levelNumber) {
+    if (proxy) ReplaceLevel(ctx, texture, levelNumber, {});
+    return Refuse(GL_INVALID_VALUE, false);
+  }
+  if (spec.width == 0 || spec.height == 0) {
+    ReplaceLevel(ctx, texture, levelNumber, {});
+    return false;
+  }
+  TexLevel level = DescribeLevel(ctx, spec);
+  if (!proxy && !AllocateTexels(ctx, level, texture.levels[levelNumber])) return Refuse(GL_OUT_OF_MEMORY, false);
+  ReplaceLevel(ctx, texture, levelNumber, std::move(level));
+  return true;
+}
+
+}  // namespace qm
