@@ -4,15 +4,10 @@
 
 #include "core/texture/tex_obj.h"
 #include "icd/direct_draw_user.h"
-#include "os/win32.h"
 
 namespace qm {
 
 constinit TexSharedTable texSharedTable;
-
-TexTableLock::TexTableLock() {
-  while (texSharedTable.locked.exchange(true, std::memory_order_acquire)) Sleep(0);
-}
 
 void DevInitSharedTextures(GLContext& ctx) {
   if (texSharedTable.references++ == 0) DdAcquireDirectDraw();

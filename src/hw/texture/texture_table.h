@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "core/context.h"
+#include "os/spin_lock.h"
 
 namespace qm {
 
 struct TexObj;
 
 struct TexSharedTable {
-  std::atomic<bool> locked{false};
+  SpinLock lock;
   std::atomic<uint32_t> blocksFreed{0};  // counts every block that a texture or palette has lost
   uint32_t references = 0;               // changed under the process mutex
 
@@ -23,12 +24,8 @@ struct TexSharedTable {
 extern constinit TexSharedTable texSharedTable;
 
 // Holds the table's lock. Does not nest. Whoever also needs the hardware lock takes that first.
-class TexTableLock {
- public:
-  TexTableLock();
-  ~TexTableLock() { texSharedTable.locked.store(false, std::memory_order_release); }
-  TexTableLock(const TexTableLock&) = delete;
-  TexTableLock& operator=(const TexTableLock&) = delete;
+struct TexTableLock {
+  const SpinGuard guard{texSharedTable.lock};
 };
 
 // The device interface's texture hook. The table holds a DirectDraw reference from its first user to its last.
