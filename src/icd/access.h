@@ -85,6 +85,20 @@ class DeviceAccess {
   const bool open_;
 };
 
+// Keeps every other context out of its brackets. It cannot fail, and does nothing inside a bracket or another
+// exclusion. Only a DeviceAccess may be opened while it lasts.
+class [[nodiscard]] ChipExclusion {
+ public:
+  explicit ChipExclusion(GLContext& ctx);
+  ~ChipExclusion();
+  ChipExclusion(const ChipExclusion&) = delete;
+  ChipExclusion& operator=(const ChipExclusion&) = delete;
+
+ private:
+  GLContext& ctx_;
+  const bool taken_;
+};
+
 // Which colour buffers a software access touches.
 enum class SoftwareKind { kDraw, kRead, kBoth };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "base/rounding.h"
@@ -77,12 +78,16 @@ Texel TexelFetch(const TexLevel& level, const TexInEffect& texture, int32_t row,
 template <TexelReader kRead>
 TexelQuad TexelFetchQuad(const TexLevel& level, const TexInEffect& texture, int32_t row0, int32_t row1, int32_t column0,
                          int32_t column1) {
+  // Built from words, because the compiler would take an array of texels apart byte by byte.
+  const auto quad = [&](auto read) {
+    const auto word = [&](int32_t row, int32_t column) { return std::bit_cast<uint32_t>(read(row, column)); };
+    return std::bit_cast<TexelQuad>(
+        std::array{word(row0, column0), word(row0, column1), word(row1, column0), word(row1, column1)});
+  };
   if (IsInside(level, row0 | row1, column0 | column1)) [[likely]] {
-    return {kRead(level, texture, column0, row0), kRead(level, texture, column1, row0),
-            kRead(level, texture, column0, row1), kRead(level, texture, column1, row1)};
+    return quad([&](int32_t row, int32_t column) { return kRead(level, texture, column, row); });
   }
-  return {level.swFetch(level, texture, row0, column0), level.swFetch(level, texture, row0, column1),
-          level.swFetch(level, texture, row1, column0), level.swFetch(level, texture, row1, column1)};
+  return quad([&](int32_t row, int32_t column) { return level.swFetch(level, texture, row, column); });
 }
 
 }  // namespace qm
