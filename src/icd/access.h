@@ -21,7 +21,7 @@ bool HwEndRenderAccess(GLContext& ctx);
 bool HwBeginPixelAccess(GLContext& ctx, BufferMask mask);
 bool HwEndPixelAccess(GLContext& ctx, BufferMask mask);
 
-// Fills those four slots for a drawable without card access: every begin fails.
+// For a drawable without card access: installs begin procedures that always fail.
 void HwDisableAccess(GLContext& ctx);
 
 // Around the drawing of primitives: `if (RenderAccess access{ctx}) ...`.

@@ -34,10 +34,12 @@ struct AccessState {
 
   uint32_t nesting = 0;      // open access brackets
   uint32_t lockNesting = 0;  // open hardware locks
+  bool held = false;         // a begin procedure has succeeded and its end has not run
+  bool excluding = false;    // a ChipExclusion holds the surface bit
   BufferMask lockedSurfaces;
 
   uint32_t mappedGeneration = 0;  // DrawableCore::generation when the context last caught up with its drawable
-  bool refreshPending = false;    // the kernel driver has reported the hardware state lost
+  bool refreshPending = false;    // the hardware state was lost, or the drawable is another one
   bool recoveryBlocked = false;   // the caller could not survive a resize or a rebind of the buffers
 
   // What is taken off the viewport's offsets inside a bracket, and the offsets without it.
@@ -45,7 +47,6 @@ struct AccessState {
   float originCorrectionY = 0;
   float savedOffsetX = 0;
   float savedOffsetY = 0;
-  bool originApplied = false;
 
   uint32_t softwareNesting = 0;
   SavedRecord savedFront;

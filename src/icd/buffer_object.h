@@ -64,7 +64,9 @@ struct BufferObject {
 
   // What holds the pixels, by kind.
   void* memory = nullptr;    // the off-screen surface, the heap block or the DIB record
-  uint32_t videoHandle = 0;  // the kernel driver's block
+  uint32_t videoHandle = 0;  // the kernel driver's block, which is larger than the size that was asked for
+  int32_t askedWidth = 0;
+  int32_t askedHeight = 0;
 
   // These two belong to the software buffer records.
   void (*releaseHook)(BufferObject&, DrawableCore&) = nullptr;

@@ -26,7 +26,7 @@ struct GLContextOps {
   void (*copyAttributes)(GLContext&, const GLContext& source, uint32_t mask);
   bool (*resize)(GLContext&, int32_t width, int32_t height);
   DispatchTable& (*dispatchBlock)(GLContext&);
-  bool (*rebindBuffers)(GLContext&, DrawableCore&, BufferMask, int32_t width, int32_t height);
+  bool (*rebindBuffers)(GLContext&, DrawableCore&, int32_t width, int32_t height);
   void (*getSurfaceInfo)(GLContext&, BufferBit, BufferObject& out);
   void (*setCapFlags)(GLContext&, Capabilities, bool set);
   AddressFormat (*getAddressFormat)(const GLContext&);

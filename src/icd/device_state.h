@@ -36,7 +36,8 @@ struct DeviceState {
   uint8_t* surfaceBase = nullptr;  // the primary surface
   OsGeneration osGeneration = OsGeneration::kLegacy;
   bool bindStatus = false;   // the kernel driver accepted the context's window
-  bool initialized = false;  // the first make-current has finished
+  bool hasDefaults = false;  // the buffer records, the procedures and the GL state have been set up
+  bool initialized = false;  // a make-current has succeeded
 
   void* allocation = nullptr;  // the block that the context itself lies in
 };

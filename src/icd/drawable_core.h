@@ -43,7 +43,7 @@ struct DrawableCore {
   BufferObject depthBuffer;
   BufferObject stencilBuffer;
   BufferObject ownershipMask;  // one bit a pixel, set where the window is visible
-  uint32_t generation = 0;     // changes whenever the memory of a buffer is given up
+  uint32_t generation = 0;     // changes whenever the window moves or the memory of a buffer is given up
 
   // The visible parts of the bounds in drawable coordinates; current inside an access bracket on the front buffer.
   uint32_t visibleRectCount = 0;

@@ -29,12 +29,12 @@ struct VideoMemoryCall {
   uint32_t b = 0;
   uint32_t handle = 0;
   uint32_t hwContext = 0;  // 0 for the context's own
-  uint32_t extra = 0;
+  bool fullScreen = false;
   uint32_t value = 0;
 };
 [[nodiscard]] bool EscVideoMemoryOp(GLContext& ctx, VideoMemoryCall& call);
 
-// Returns once the chip has executed all that has been submitted.
+// The idle escape. Returns once the chip has executed all that has been submitted.
 void EscWaitIdle(GLContext& ctx);
 
 // The process holds one copy of the shared information, and each context that got it one reference.
@@ -58,11 +58,8 @@ bool DevAttachDrawable(GLContext& ctx);
 
 uint32_t EscQueryHwInfo(GLContext& ctx);
 
-struct VideoMemoryAmounts {
-  uint32_t totalBytes;
-  uint32_t second;
-};
-std::optional<VideoMemoryAmounts> EscQueryTwoValues(GLContext& ctx);
+// The first of the two values: the amount of video memory in bytes.
+std::optional<uint32_t> EscQueryTwoValues(GLContext& ctx);
 
 std::optional<bool> EscQueryHwActive(GLContext& ctx, HDC hdc);
 

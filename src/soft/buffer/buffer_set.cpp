@@ -80,8 +80,6 @@ void SwBuffersAttach(GLContext& ctx) {
 }
 
 void SwBuffersDetachAll(GLContext& ctx) {
-  ctx.drawable->coreWidth = ctx.surface.width;
-  ctx.drawable->coreHeight = ctx.surface.height;
   SwBufferDetach(ctx.buffers.front);
   SwBufferDetach(ctx.buffers.back);
   DepthBufDetach(ctx);

@@ -1,0 +1,101 @@
+#include "icd/process.h"
+
+#include "core/context.h"
+#include "core/dispatch.h"
+#include "icd/command_buffer.h"
+#include "icd/device.h"
+#include "icd/direct_draw.h"
+#include "icd/drawable.h"
+#include "icd/feature_flags.h"
+#include "icd/hook_window.h"
+#include "icd/hw_lock.h"
+#include "icd/icd_context.h"
+#include "icd/locks.h"
+#include "icd/name_lists.h"
+#include "icd/os_services.h"
+#include "icd/window_proc.h"
+#include "os/thread_block.h"
+
+namespace qm {
+
+constinit Process process;
+
+namespace {
+
+bool ReadOsVersion() {
+  OSVERSIONINFOA info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExA(&info)) return false;
+  process.os = {info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion};
+  return info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+// Contexts that the application has not deleted are not freed, for their threads may be anywhere.
+void IcdDestroyAllContexts() {
+  for (IcdContext* record = defaultIcdContext.next; record; record = record->next) HwClearStaleLock(*record->glContext);
+  defaultIcdContext = {};
+
+  GLContext& defaultContext = *process.defaultContext;
+  process.defaultContext = nullptr;
+  defaultContext.services.icdContext = nullptr;
+  defaultContext.ops.destroy(defaultContext);
+}
+
+}  // namespace
+
+bool IcdProcessAttach(HINSTANCE instance) {
+  process.instance = instance;
+  if (!ReadOsVersion()) return false;
+  DetectFeatureFlags();
+  if (!IcdCreateLocks()) return false;
+
+  process.defaultContext = kDevice.createContext(IcdServicesFor(nullptr), VisualRecord{});
+  if (!process.defaultContext) {
+    IcdDestroyLocks();
+    return false;
+  }
+  process.defaultContext->services.icdContext = &defaultIcdContext;
+  defaultIcdContext.glContext = process.defaultContext;
+
+  IcdThreadSetup();
+  DispatchResetToStubs();
+  if (kDevice.processAttach()) return true;
+  IcdProcessDetach();
+  return false;
+}
+
+void IcdProcessDetach() {
+  if (!process.defaultContext) return;
+  IcdDestroyHookWindow();
+  kDevice.processDetach();
+
+  GLContext& current = IcdGetCurrentContext();
+  IcdThreadCleanup();
+  {
+    IcdMutexLock lock;
+    if (&current != process.defaultContext) {
+      HwFlushAndWait(current);
+      kDevice.evictTextures(current);
+    }
+    IcdDestroyAllDrawables();
+  }
+  IcdDestroyAllContexts();
+  SurfReleaseAll();
+  IcdDestroyLocks();
+  WriteContextSlot(nullptr);
+}
+
+void IcdThreadSetup() { WriteContextSlot(process.defaultContext); }
+
+void IcdThreadCleanup() {
+  if (IcdApplicationIsListed()) IcdInstallDefaultWindowProc(GetForegroundWindow());
+}
+
+GLContext& IcdGetCurrentContext() {
+  if (!ReadContextSlot()) IcdThreadSetup();
+  return *static_cast<GLContext*>(ReadContextSlot());
+}
+
+void IcdSetCurrentContext(GLContext& ctx) { WriteContextSlot(&ctx); }
+
+}  // namespace qm
