@@ -34,8 +34,6 @@ constexpr FilterCode FilterCodeOf(GLenum minFilter) {
 
 int32_t LodBiasCode(float bias) { return RoundToInt(Clamp(bias, -kMaxTextureLodBias, kMaxTextureLodBias) * 16); }
 
-bool IsResident(Residency residency) { return residency == Residency::kHeap1 || residency == Residency::kHeap2; }
-
 [[nodiscard]] bool PlanStage(const GLContext& ctx, unsigned index, StagePlan& stage) {
   const uint32_t unit = ctx.texture.unitsInEffect[index];
   const auto [texture, palette] = ctx.texture.slots[unit].inEffect;
