@@ -40,7 +40,7 @@ TEST_F(BitmapTest, AllRenderersSetTheSamePixels) {
   const struct {
     float x, y, xorig, yorig;
     int left, bottom;
-  } places[] = {{2.25f, 3.25f, 0, 0, 2, 3}, {2, 3, 0, 0, 2, 3},         {4.75f, 4.75f, 1, -2, 3, 6},
+  } places[] = {{2.25f, 3.25f, 0, 0, 2, 3}, {2, 3, 0, 0, 2, 3},        {4.75f, 4.75f, 1, -2, 3, 6},
                 {0, 0, 2.5f, 0.5f, -3, -1}, {12, 15.5f, 0, 0, 12, 15}, {-8, 3, 0, 0, -8, 3}};
   for (int bits : {16, 32}) {
     for (Before before : kBefores) {
@@ -70,7 +70,9 @@ TEST_F(BitmapTest, TheChipDrawsPointsAndLeavesNoTraceInLaterPrimitives) {
     Start(2, 3, Before::kTriangle);
     PacketLog log(machine());
     glBitmap(8, 2, 0, 0, 0, 0, kGlyph);
-    if (buffer == GL_BACK) EXPECT_EQ(log.All<sim::DrawPacket>().size(), 8u);
+    if (buffer == GL_BACK) {
+      EXPECT_EQ(log.All<sim::DrawPacket>().size(), 8u);
+    }
     EXPECT_TRUE(ShowsGlyph(ReadBack(), 2, 3, kWhite));
 
     glBitmap(8, 2, 100, 0, 0, 0, kGlyph);

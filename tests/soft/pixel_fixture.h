@@ -1,6 +1,7 @@
 // The small window and the images that the tests of the pixel paths share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
