@@ -11,7 +11,7 @@ void LoadLevel(int level, GLenum format, int width, int height, const std::vecto
   glTexImage2D(GL_TEXTURE_2D, level, format, width, height, border, GL_BGRA_EXT, GL_UNSIGNED_BYTE, texels.data());
 }
 
-void UseTexture(GLenum mode, GLenum minFilter = GL_NEAREST, GLenum magFilter = GL_NEAREST,
+void UseFilters(GLenum mode, GLenum minFilter = GL_NEAREST, GLenum magFilter = GL_NEAREST,
                 GLenum target = GL_TEXTURE_2D) {
   glEnable(target);
   glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -64,7 +64,7 @@ TEST_F(SoftTextureTest, EnvironmentsFollowTheBaseFormat) {
     // One channel would be replaced by a sum of three.
     const bool grey = format == GL_LUMINANCE || format == GL_LUMINANCE_ALPHA || format == GL_INTENSITY;
     LoadPlain(format, grey ? Argb(102, 0, 0, 51) : kTexel);
-    UseTexture(mode);
+    UseFilters(mode);
     DrawOverProbes();
     for (int at : kProbes) EXPECT_EQ(ArgbAt(at, at), expected) << std::hex << mode << ' ' << format << ' ' << at;
   }
@@ -88,11 +88,11 @@ TEST_F(SoftTextureTest, CombineReadsEverySourceOnTheSecondUnit) {
   OpenSoft();
   SetArgb(kFragment);
   LoadPlain(GL_RGB8, kGreen);
-  UseTexture(GL_MODULATE);
+  UseFilters(GL_MODULATE);
   glActiveTextureARB(GL_TEXTURE1_ARB);
   glBindTexture(GL_TEXTURE_2D, 1);
   LoadPlain(GL_RGBA4, kTexel);
-  UseTexture(GL_COMBINE_ARB);
+  UseFilters(GL_COMBINE_ARB);
   glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, kEnvColor);
   for (const auto& [function, source0, operand0, source1, scale, expected] : kCases) {
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, function);
@@ -108,7 +108,7 @@ TEST_F(SoftTextureTest, CombineReadsEverySourceOnTheSecondUnit) {
 TEST_F(SoftTextureTest, TheSpecularColourIsAddedAfterTexturing) {
   OpenSoft();
   LoadPlain(GL_RGB8, kRed);
-  UseTexture(GL_REPLACE);
+  UseFilters(GL_REPLACE);
   const GLfloat specular[] = {0.4f, 0, 0.4f, 1};
   glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
   glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
@@ -138,7 +138,7 @@ TEST_F(SoftTextureTest, TheScaleChoosesTheMipmapLevel) {
   OpenSoft();
   LoadColouredLevels();
   for (const auto& [minFilter, magFilter, size, bias, expected] : kCases) {
-    UseTexture(GL_REPLACE, minFilter, magFilter);
+    UseFilters(GL_REPLACE, minFilter, magFilter);
     glTexEnvf(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, bias);
     Quad(8, 8, size, size);
     EXPECT_EQ(ArgbAt(8, 8) & kWhite, expected) << std::hex << minFilter << " size " << size << " bias " << bias;
@@ -148,7 +148,7 @@ TEST_F(SoftTextureTest, TheScaleChoosesTheMipmapLevel) {
 TEST_F(SoftTextureTest, ALinesLevelDoesNotDependOnItsPlaceInTheTexture) {
   OpenSoft();
   LoadColouredLevels();
-  UseTexture(GL_REPLACE, GL_NEAREST_MIPMAP_NEAREST);
+  UseFilters(GL_REPLACE, GL_NEAREST_MIPMAP_NEAREST);
   glBegin(GL_LINES);
   glTexCoord2f(5, 3);
   glVertex2f(10.5f, 10.5f);
@@ -182,7 +182,7 @@ TEST_F(SoftTextureTest, FiltersWrapOrMeetTheBorder) {
     const GLfloat none[4] = {};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border ? none : white);
     for (const auto& [filter, wrap, s, t, expected] : kCases) {
-      UseTexture(GL_REPLACE, filter, filter);
+      UseFilters(GL_REPLACE, filter, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
       EXPECT_EQ(Sample(s, t), expected) << "border " << border << " at " << s << ' ' << t;
@@ -196,7 +196,7 @@ TEST_F(SoftTextureTest, AOneDimensionalTextureIgnoresT) {
   const uint32_t texels[] = {kWhite, kRed, kGreen, kBlue};
   for (int border : {0, 1}) {
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, 2 + 2 * border, border, GL_BGRA_EXT, GL_UNSIGNED_BYTE, texels + 1 - border);
-    UseTexture(GL_REPLACE, GL_LINEAR, GL_LINEAR, GL_TEXTURE_1D);
+    UseFilters(GL_REPLACE, GL_LINEAR, GL_LINEAR, GL_TEXTURE_1D);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     EXPECT_EQ(Sample(0.35f, 9), Rgb(204, 51, 0)) << border;
@@ -211,9 +211,9 @@ TEST_F(SoftTextureTest, PerspectiveAgreesWithTheChip) {
     std::vector<uint32_t> texels;
     for (int i = 0; i < 256; ++i) texels.push_back(Rgb(std::abs(i % 16 - 8) * 30, std::abs(i / 16 - 8) * 30, 0));
     LoadLevel(0, GL_RGB8, 16, 16, texels);
-    UseTexture(GL_REPLACE, GL_LINEAR, GL_LINEAR);
+    UseFilters(GL_REPLACE, GL_LINEAR, GL_LINEAR);
     if (smooth) glEnable(GL_POLYGON_SMOOTH);
-    glBegin(GL_QUADS);
+    glBegin(GL_TRIANGLE_FAN);
     for (const auto& [s, t] : {std::pair{0.0f, 0.0f}, {1, 0}, {1, 1}, {0, 1}}) {
       const float w = 1 + 2 * t;
       glTexCoord2f(s, t);
