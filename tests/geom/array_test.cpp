@@ -2,7 +2,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "tests/geom/traced.h"
+#include "tests/geom/shapes.h"
 #include "tests/support/packet_log.h"
 
 namespace {
@@ -214,9 +214,9 @@ TEST_F(ArrayTest, EveryPathReportsWhatImmediateModeDoes) {
       const Mesh mesh(CirclePoints(11, radius));
       mesh.Enable();
       for (GLenum mode = GL_POINTS; mode <= GL_POLYGON; ++mode) {
-        const Traced expected = Trace([&] { mesh.DrawImmediate(mode); });
+        const Traced expected = FeedbackPrimitives([&] { mesh.DrawImmediate(mode); });
         for (const auto& way : kWays)
-          EXPECT_TRUE(SameTrace(Trace([&] { way.second(mode); }), expected))
+          EXPECT_TRUE(SameTrace(FeedbackPrimitives([&] { way.second(mode); }), expected))
               << state << ", " << way.first << ", mode " << mode << ", radius " << radius;
       }
     }
@@ -345,7 +345,7 @@ TEST_F(ArrayTest, LockedColorsConvertByShifts) {
 }
 
 TEST_F(ArrayTest, AwkwardLockedArraysStillDrawRight) {
-  const auto drawn = [](size_t lockCount) { return Outline(Trace([=] { DrawLocked(GL_LINES, {0, 1}, lockCount); })); };
+  const auto drawn = [](size_t lockCount) { return Outline(FeedbackPrimitives([=] { DrawLocked(GL_LINES, {0, 1}, lockCount); })); };
   const GLdouble doubles[] = {1, 2, 3, 4};
   const GLfloat floats[] = {5, 6, 7, 8};
   alignas(4) char misaligned[1 + sizeof floats];
@@ -383,8 +383,8 @@ TEST_F(ArrayTest, TriangleListsAreJoinedIntoStrips) {
     };
     EXPECT_EQ(stripLengths({0, 1, 2, 2, 1, 3, 2, 3, 4, 7, 8, 9, 5}), (Indices{5, 3}));
     EXPECT_EQ(stripLengths({0, 1, 2, 1, 2, 3}), (Indices{3, 3}));
-    EXPECT_TRUE(SameTrace(Trace([&] { DrawIndices(GL_TRIANGLES, longStrip); }),
-                          Trace([&] { DrawIndices<GLushort>(GL_TRIANGLES, GL_UNSIGNED_SHORT, longStrip); })));
+    EXPECT_TRUE(SameTrace(FeedbackPrimitives([&] { DrawIndices(GL_TRIANGLES, longStrip); }),
+                          FeedbackPrimitives([&] { DrawIndices<GLushort>(GL_TRIANGLES, GL_UNSIGNED_SHORT, longStrip); })));
   }
 }
 

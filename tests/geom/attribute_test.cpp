@@ -2,19 +2,15 @@
 #include <cfenv>
 #include <climits>
 
-#include "tests/geom/traced.h"
+#include "tests/geom/feedback_capture.h"
 #include "tests/support/packet_log.h"
 
 namespace {
 
-using Four = std::array<float, 4>;
-
 class AttributeTest : public GlTest {
  protected:
-  static void ExpectCurrent(GLenum name, Four expected) {
-    Four actual{};
-    glGetFloatv(name, actual.data());
-    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-6) << "component " << i;
+  static void ExpectCurrent(GLenum name, const Floats& expected) {
+    EXPECT_TRUE(FloatsNear(GetFloats(name, expected.size()), expected, 1e-6f));
   }
 
   uint32_t SentColor() {
@@ -29,7 +25,7 @@ TEST_F(AttributeTest, BothFormsOfTheColorFollowEveryType) {
   static constexpr GLdouble kDoubles[] = {0, 1, 0.25, 0.75};
   const struct {
     void (*set)();
-    Four color;
+    Floats color;
     uint32_t packed;
   } kCases[] = {
       {[] { glColor3f(-0.5f, 2, 0.5f); }, {-0.5f, 2, 0.5f, 1}, 0xFF00FF80},
@@ -78,19 +74,19 @@ TEST_F(AttributeTest, EachProcessorPacksFloatColorsItsOwnWay) {
 TEST_F(AttributeTest, ColorMaterialSwitchesTheEntries) {
   Open();
   const auto diffuse = [] {
-    Four color{};
+    Floats color(4);
     glGetMaterialfv(GL_FRONT, GL_DIFFUSE, color.data());
     return color;
   };
   glColor3ub(255, 0, 0);
   glEnable(GL_COLOR_MATERIAL);
-  EXPECT_EQ(diffuse(), (Four{1, 0, 0, 1}));
+  EXPECT_EQ(diffuse(), (Floats{1, 0, 0, 1}));
   glColor4f(0, 1, 0, 0.5f);
-  EXPECT_EQ(diffuse(), (Four{0, 1, 0, 0.5f}));
+  EXPECT_EQ(diffuse(), (Floats{0, 1, 0, 0.5f}));
   glDisable(GL_COLOR_MATERIAL);
   glColor3f(0, 0, 1);
   glColor3d(0, 0, 1);
-  EXPECT_EQ(diffuse(), (Four{0, 1, 0, 0.5f}));
+  EXPECT_EQ(diffuse(), (Floats{0, 1, 0, 0.5f}));
 }
 
 TEST_F(AttributeTest, NormalsAreScaledAndCoordinatesAreNot) {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/geom/traced.h"
+#include "tests/geom/shapes.h"
 #include "tests/support/packet_log.h"
 
 namespace {
@@ -12,7 +12,7 @@ class PrimitiveTest : public GlTest {
   void SetUp() override { Open(); }
 
   static std::string OutlineOf(GLenum mode, const Points& points) {
-    return Outline(Trace([&] { DrawPoints(mode, points); }));
+    return Outline(FeedbackPrimitives([&] { DrawPoints(mode, points); }));
   }
 
   static void DrawColored(GLenum mode, const Points& points, const std::vector<uint32_t>& colors) {
@@ -32,6 +32,11 @@ Points Ribbon(int count) {
   return points;
 }
 
+float Length(const FedPrimitive& line) {
+  const Floats from = line.vertices.at(0).Xy(), to = line.vertices.at(1).Xy();
+  return std::hypot(to[0] - from[0], to[1] - from[1]);
+}
+
 TEST_F(PrimitiveTest, MisplacedCommandsAreRefusedOrIgnored) {
   glEnd();
   EXPECT_GL_ERROR(GL_INVALID_OPERATION);
@@ -43,7 +48,7 @@ TEST_F(PrimitiveTest, MisplacedCommandsAreRefusedOrIgnored) {
                 {[] { glRectf(0, 0, 1, 1); }, GL_INVALID_OPERATION},
                 {[] { glDrawArrays(GL_POINTS, 0, 1); }, GL_INVALID_OPERATION}};
   for (const auto& [inside, error] : kCases) {
-    const Traced traced = Trace([command = inside] {
+    const Traced traced = FeedbackPrimitives([command = inside] {
       glBegin(GL_POINTS);
       command();
       glVertex2i(3, 4);
@@ -72,7 +77,7 @@ TEST_F(PrimitiveTest, EveryModeDrawsItsCompletePrimitives) {
   glTranslatef(0.01f, 0.01f, 0);
   for (const auto& [mode, outline] : kCases) EXPECT_EQ(OutlineOf(mode, five), outline) << mode;
   EXPECT_EQ(OutlineOf(GL_QUADS, {{0, 0}, {9, 0}, {9, 9}}), "");
-  EXPECT_EQ(Outline(Trace([] { glRects(1, 2, 3, 4); })), "T(1,4)(1,2)(3,2) T(1,4)(3,2)(3,4)");
+  EXPECT_EQ(Outline(FeedbackPrimitives([] { glRects(1, 2, 3, 4); })), "T(1,4)(1,2)(3,2) T(1,4)(3,2)(3,4)");
 }
 
 TEST_F(PrimitiveTest, LongPrimitivesGoOnAcrossFlushes) {
@@ -81,28 +86,28 @@ TEST_F(PrimitiveTest, LongPrimitivesGoOnAcrossFlushes) {
     SCOPED_TRACE(count);
     const auto n = static_cast<size_t>(count);
     const Points circle = CirclePoints(count), ribbon = Ribbon(count);
-    EXPECT_EQ(Trace([&] { DrawPoints(GL_TRIANGLE_STRIP, ribbon); }).size(), n - 2);
-    EXPECT_EQ(Trace([&] { DrawPoints(GL_QUAD_STRIP, ribbon); }).size(), n / 2 * 2 - 2);
-    EXPECT_EQ(Kinds(Trace([&] { DrawPoints(GL_LINE_STRIP, ribbon); })), "R" + std::string(n - 2, 'L'));
+    EXPECT_EQ(FeedbackPrimitives([&] { DrawPoints(GL_TRIANGLE_STRIP, ribbon); }).size(), n - 2);
+    EXPECT_EQ(FeedbackPrimitives([&] { DrawPoints(GL_QUAD_STRIP, ribbon); }).size(), n / 2 * 2 - 2);
+    EXPECT_EQ(Kinds(FeedbackPrimitives([&] { DrawPoints(GL_LINE_STRIP, ribbon); })), "R" + std::string(n - 2, 'L'));
 
-    const Traced fan = Trace([&] { DrawPoints(GL_TRIANGLE_FAN, circle); });
+    const Traced fan = FeedbackPrimitives([&] { DrawPoints(GL_TRIANGLE_FAN, circle); });
     ASSERT_EQ(fan.size(), n - 2);
     for (size_t i = 0; i < fan.size(); ++i) {
-      EXPECT_NEAR(fan[i].vertices[1].x, 62, 0.001);
-      EXPECT_NEAR(fan[i].vertices[2].y, circle[i + 1][1], 0.001);
+      EXPECT_NEAR(fan[i].vertices[1].position[0], 62, 0.001);
+      EXPECT_NEAR(fan[i].vertices[2].position[1], circle[i + 1][1], 0.001);
     }
 
-    const Traced loop = Trace([&] { DrawPoints(GL_LINE_LOOP, circle); });
+    const Traced loop = FeedbackPrimitives([&] { DrawPoints(GL_LINE_LOOP, circle); });
     ASSERT_EQ(Kinds(loop), "R" + std::string(n - 1, 'L'));
-    for (size_t i = 0; i < n; ++i) EXPECT_NEAR(loop[i].vertices[1].y, circle[(i + 1) % n][1], 0.001);
+    for (size_t i = 0; i < n; ++i) EXPECT_NEAR(loop[i].vertices[1].position[1], circle[(i + 1) % n][1], 0.001);
   }
 }
 
 TEST_F(PrimitiveTest, LongPolygonHasNoSeamInItsOutline) {
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  const Traced outline = Trace([] { DrawPoints(GL_POLYGON, CirclePoints(600)); });
+  const Traced outline = FeedbackPrimitives([] { DrawPoints(GL_POLYGON, CirclePoints(600)); });
   EXPECT_EQ(outline.size(), 600u);
-  for (const auto& [kind, ends] : outline) EXPECT_LT(std::hypot(ends[0].x - ends[1].x, ends[0].y - ends[1].y), 0.4f);
+  for (const FedPrimitive& line : outline) EXPECT_LT(Length(line), 0.4f);
 }
 
 TEST_F(PrimitiveTest, CarriedVerticesKeepTheColorsTheyWereLitWith) {
@@ -115,9 +120,9 @@ TEST_F(PrimitiveTest, CarriedVerticesKeepTheColorsTheyWereLitWith) {
   std::vector<uint32_t> colors(252, kRed);
   colors.resize(300, kGreen);
   for (const GLenum mode : {GL_TRIANGLE_STRIP, GL_LINE_LOOP}) {
-    for (const TracedPrimitive& primitive : Trace([&] { DrawColored(mode, points, colors); }))
-      for (const TracedVertex& vertex : primitive.vertices)
-        ASSERT_EQ(vertex.Rgb(), vertex.x < points[252][0] - 0.05f ? kRed : kGreen) << vertex.x;
+    for (const FedPrimitive& primitive : FeedbackPrimitives([&] { DrawColored(mode, points, colors); }))
+      for (const FedVertex& vertex : primitive.vertices)
+        ASSERT_EQ(RgbOf(vertex), vertex.position[0] < points[252][0] - 0.05f ? kRed : kGreen) << vertex.position[0];
   }
 }
 
@@ -130,19 +135,19 @@ TEST_F(PrimitiveTest, NearlyStraightStripSegmentsAreMerged) {
       {{{1, 1}, {9, 9}, {5, 5}}, "R(1,1)(9,9) L(9,9)(5,5)"},
   };
   for (const auto& [points, outline] : kCases) EXPECT_EQ(OutlineOf(GL_LINE_STRIP, points), outline);
-  EXPECT_EQ(Kinds(Trace([] { DrawColored(GL_LINE_STRIP, {{1, 1}, {5, 5}, {9, 9}}, {kRed, kRed, kBlue}); })), "RL");
+  EXPECT_EQ(Kinds(FeedbackPrimitives([] { DrawColored(GL_LINE_STRIP, {{1, 1}, {5, 5}, {9, 9}}, {kRed, kRed, kBlue}); })), "RL");
 }
 
 TEST_F(PrimitiveTest, StippleRestartsOnlyWherePrimitivesDoUnderClipping) {
   const Points points = {{-8, 8}, {8, 8}, {8, 80}, {24, 8}};
-  EXPECT_EQ(Kinds(Trace([&] { DrawPoints(GL_LINES, points); })), "RR");
-  EXPECT_EQ(Kinds(Trace([&] { DrawPoints(GL_LINE_STRIP, points); })), "RLL");
-  EXPECT_EQ(Kinds(Trace([&] { DrawPoints(GL_LINE_LOOP, points); })), "RLLL");
+  EXPECT_EQ(Kinds(FeedbackPrimitives([&] { DrawPoints(GL_LINES, points); })), "RR");
+  EXPECT_EQ(Kinds(FeedbackPrimitives([&] { DrawPoints(GL_LINE_STRIP, points); })), "RLL");
+  EXPECT_EQ(Kinds(FeedbackPrimitives([&] { DrawPoints(GL_LINE_LOOP, points); })), "RLLL");
 }
 
 TEST_F(PrimitiveTest, PolygonModesFollowFacingEdgeFlagsAndCulling) {
   const auto draw = [](const Points& corners) {
-    return Outline(Trace([&] {
+    return Outline(FeedbackPrimitives([&] {
       glBegin(GL_POLYGON);
       for (size_t i = 0; i < corners.size(); ++i) {
         glEdgeFlag(i % 2 == 0);
@@ -169,8 +174,8 @@ TEST_F(PrimitiveTest, ClippedOutlinesShowNoDiagonal) {
   const Points quad = {{-32, 8}, {40, 8}, {40, 56}, {-32, 56}}, strip = {quad[0], quad[1], quad[3], quad[2]};
   for (const GLenum mode : {GL_QUADS, GL_QUAD_STRIP, GL_POLYGON}) {
     float length = 0;
-    for (const auto& [kind, ends] : Trace([&] { DrawPoints(mode, mode == GL_QUAD_STRIP ? strip : quad); }))
-      length += std::hypot(ends[0].x - ends[1].x, ends[0].y - ends[1].y);
+    for (const FedPrimitive& line : FeedbackPrimitives([&] { DrawPoints(mode, mode == GL_QUAD_STRIP ? strip : quad); }))
+      length += Length(line);
     EXPECT_NEAR(length, 2 * (40 + 48), 0.01) << mode;
   }
 }
@@ -205,7 +210,7 @@ TEST_F(PrimitiveTest, PolygonOffsetAddsUnitsAndSlopeToEachPolygonAlone) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 0);
   // Window z rises by 0.25 over 32 pixels in the first triangle; the second has no area.
-  const Traced sloped = Trace([] {
+  const Traced sloped = FeedbackPrimitives([] {
     glBegin(GL_TRIANGLE_FAN);
     glVertex3f(8, 8, 0);
     glVertex3f(40, 8, -0.5f);
@@ -214,8 +219,8 @@ TEST_F(PrimitiveTest, PolygonOffsetAddsUnitsAndSlopeToEachPolygonAlone) {
     glEnd();
   });
   ASSERT_EQ(sloped.size(), 2u);
-  EXPECT_NEAR(sloped[0].vertices[1].z, 0.5 + 2 * 0.25 / 32, 1e-4);
-  EXPECT_NEAR(sloped[1].vertices[1].z, 0.5, 1e-4);
+  EXPECT_NEAR(sloped[0].vertices[1].position[2], 0.5 + 2 * 0.25 / 32, 1e-4);
+  EXPECT_NEAR(sloped[1].vertices[1].position[2], 0.5, 1e-4);
 
   glEnable(GL_DEPTH_TEST);
   for (const Path path : kPaths) {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/geom/traced.h"
+#include "tests/geom/shapes.h"
 #include "tests/support/packet_log.h"
 
 namespace {
@@ -23,18 +23,8 @@ class StageTest : public GlTest {
   }
 };
 
-TracedVertex TracePoint(Four position) {
-  return Trace([&] {
-           glBegin(GL_POINTS);
-           glVertex4fv(position.data());
-           glEnd();
-         })
-      .at(0)
-      .vertices[0];
-}
-
-void ExpectNear(const Four& actual, const Four& expected) {
-  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 0.001) << "component " << i;
+Floats TexCoordAt(const Floats& position) {
+  return FeedbackVertices([&] { DrawPrimitive(GL_POINTS, {position}); }).at(0).texCoord;
 }
 
 void Generate(GLenum coordinate, GLenum mode) {
@@ -58,7 +48,7 @@ TEST_F(StageTest, EveryKernelProjectsAndClassifiesAlike) {
       glRotatef(90, 0, 0, 1);
 
       // The eye position of (x, y, z) is (1 - y, x, z - 4). The three batches have 2, 3 and 4 components.
-      const Traced traced = Trace([] {
+      const Traced traced = FeedbackPrimitives([] {
         DrawPoints(GL_POINTS, {{2, 0}, {5, 0}, {-5, 0}, {0, 6}, {0, -4}, {0, -2.5f}});
         glBegin(GL_POINTS);
         for (const float z : {2.0f, 3.5f, -3.5f, 9.0f, kNan, kInfinity}) glVertex3f(1, 1, z);
@@ -71,8 +61,8 @@ TEST_F(StageTest, EveryKernelProjectsAndClassifiesAlike) {
       });
       EXPECT_EQ(Outline(traced), userPlane ? "P(40,48) P(32,48) P(24,16) P(32,32)"
                                            : "P(40,48) P(60,32) P(32,48) P(24,16) P(32,32)");
-      EXPECT_NEAR(traced.at(0).vertices[0].z, 0.875, 1e-4);
-      EXPECT_NEAR(traced.at(0).vertices[0].w, 4, 1e-4);
+      EXPECT_NEAR(traced.at(0).vertices[0].position[2], 0.875, 1e-4);
+      EXPECT_NEAR(traced.at(0).vertices[0].position[3], 4, 1e-4);
 
       glLoadIdentity();
       glTranslatef(-1, 0, -4);
@@ -130,17 +120,17 @@ TEST_F(StageTest, CoordinatesAreGeneratedOneByOneAndThenTransformed) {
   glTexGenfv(GL_R, GL_EYE_PLANE, plane);
   Generate(GL_S, GL_OBJECT_LINEAR);
   glTranslatef(10, 0, 0);
-  ExpectNear(TracePoint({2, 4, 1, 2}).texCoord, {30, 6, 7, 1});
+  EXPECT_TRUE(FloatsNear(TexCoordAt({2, 4, 1, 2}), {30, 6, 7, 1}));
   Generate(GL_R, GL_EYE_LINEAR);
-  ExpectNear(TracePoint({2, 4, 1, 2}).texCoord, {30, 6, 50, 1});
+  EXPECT_TRUE(FloatsNear(TexCoordAt({2, 4, 1, 2}), {30, 6, 50, 1}));
 
   glMatrixMode(GL_TEXTURE);
   glTranslatef(0, 100, 0);
   glScalef(2, 1, 1);
-  ExpectNear(TracePoint({2, 4, 1, 2}).texCoord, {60, 106, 50, 1});
+  EXPECT_TRUE(FloatsNear(TexCoordAt({2, 4, 1, 2}), {60, 106, 50, 1}));
   glDisable(GL_TEXTURE_GEN_S);
   glDisable(GL_TEXTURE_GEN_R);
-  ExpectNear(TracePoint({2, 4, 1, 2}).texCoord, {10, 106, 7, 1});
+  EXPECT_TRUE(FloatsNear(TexCoordAt({2, 4, 1, 2}), {10, 106, 7, 1}));
 }
 
 TEST_F(StageTest, SphereMapReadsNormalsAlsoWithoutLighting) {
@@ -155,11 +145,11 @@ TEST_F(StageTest, SphereMapReadsNormalsAlsoWithoutLighting) {
     Generate(GL_S, GL_SPHERE_MAP);
     Generate(GL_T, GL_SPHERE_MAP);
     // Looking down the z axis, the coordinates are half the unit normal's x and y, plus a half.
-    const std::pair<Four, Four> kCases[] = {{{3, 0, 4}, {0.8f, 0.5f}}, {{0, -0.8f, 0.6f}, {0.5f, 0.1f}}, {{}, {0.5f, 0.5f}}};
+    const std::pair<Four, Floats> kCases[] = {{{3, 0, 4}, {0.8f, 0.5f}}, {{0, -0.8f, 0.6f}, {0.5f, 0.1f}}, {{}, {0.5f, 0.5f}}};
     for (const auto& [normal, expected] : kCases) {
       glNormal3fv(normal.data());
       const sim::ChipVertex sent = SentVertex(-0.5f);
-      ExpectNear({sent.s[0], sent.t[0]}, expected);
+      EXPECT_TRUE(FloatsNear({sent.s[0], sent.t[0]}, expected));
     }
   }
 }
@@ -175,7 +165,7 @@ TEST_F(StageTest, TextureMatrixFollowsItsUnitInAndOutOfEffect) {
 
   UseQuadrantTexture();
   const sim::ChipVertex sent = SentVertex();
-  ExpectNear({sent.s[0], sent.t[0], sent.w}, {0.25f, 0.75f, 4});
+  EXPECT_TRUE(FloatsNear({sent.s[0], sent.t[0], sent.w}, {0.25f, 0.75f, 4}));
 
   glDisable(GL_TEXTURE_2D);
   ClearTo(kBlack);
