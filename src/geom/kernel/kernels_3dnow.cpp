@@ -50,7 +50,7 @@ Rows XformTransposeMatrix3DNow(const float* m) {
 }
 
 template <unsigned kComponents>
-Quad Transform(const Rows& rows, const float* p) {
+QM_INLINE Quad Transform(const Rows& rows, const float* p) {
   const __m64 xy = LoadPair(p);
   __m64 zw = _mm_setr_pi32(0, kOneBits);
   if constexpr (kComponents == 3) zw = _mm_or_si64(zw, LoadOne(p + 2));
