@@ -13,6 +13,13 @@ class AttributeTest : public GlTest {
     EXPECT_TRUE(FloatsNear(GetFloats(name, expected.size()), expected, 1e-6f));
   }
 
+  // Colour material is the one reader of the float colour.
+  static Floats Diffuse() {
+    Floats color(4);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, color.data());
+    return color;
+  }
+
   uint32_t SentColor() {
     PacketLog log(machine());
     glRecti(0, 0, 8, 8);
@@ -48,8 +55,9 @@ TEST_F(AttributeTest, BothFormsOfTheColorFollowEveryType) {
       glRecti(0, 0, 1, 1);
       set();
       glDisable(GL_LIGHTING);
-      ExpectCurrent(GL_CURRENT_COLOR, color);
       EXPECT_EQ(SentColor(), packed);
+      glEnable(GL_COLOR_MATERIAL);
+      EXPECT_TRUE(FloatsNear(Diffuse(), color, 1e-6f));
     }
   }
 }
@@ -73,20 +81,15 @@ TEST_F(AttributeTest, EachProcessorPacksFloatColorsItsOwnWay) {
 
 TEST_F(AttributeTest, ColorMaterialSwitchesTheEntries) {
   Open();
-  const auto diffuse = [] {
-    Floats color(4);
-    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, color.data());
-    return color;
-  };
   glColor3ub(255, 0, 0);
   glEnable(GL_COLOR_MATERIAL);
-  EXPECT_EQ(diffuse(), (Floats{1, 0, 0, 1}));
+  EXPECT_EQ(Diffuse(), (Floats{1, 0, 0, 1}));
   glColor4f(0, 1, 0, 0.5f);
-  EXPECT_EQ(diffuse(), (Floats{0, 1, 0, 0.5f}));
+  EXPECT_EQ(Diffuse(), (Floats{0, 1, 0, 0.5f}));
   glDisable(GL_COLOR_MATERIAL);
   glColor3f(0, 0, 1);
   glColor3d(0, 0, 1);
-  EXPECT_EQ(diffuse(), (Floats{0, 1, 0, 0.5f}));
+  EXPECT_EQ(Diffuse(), (Floats{0, 1, 0, 0.5f}));
 }
 
 TEST_F(AttributeTest, NormalsAreScaledAndCoordinatesAreNot) {
@@ -114,9 +117,9 @@ TEST_F(AttributeTest, TextureUnitsGoByBothSetsOfNames) {
   glActiveTextureARB(GL_TEXTURE0_ARB);
   EXPECT_GL_ERROR(GL_NO_ERROR);
 
-  for (void (*refused)() : {+[] { glMultiTexCoord2fARB(GL_TEXTURE0_ARB + 2, 9, 9); },
-                            +[] { glActiveTextureARB(GL_TEXTURE1_SGIS); }, +[] { glSelectTextureSGIS(GL_TEXTURE1_ARB); },
-                            +[] { glClientActiveTextureARB(GL_TEXTURE0_ARB - 1); }}) {
+  for (void (*refused)() :
+       {+[] { glMultiTexCoord2fARB(GL_TEXTURE0_ARB + 2, 9, 9); }, +[] { glActiveTextureARB(GL_TEXTURE1_SGIS); },
+        +[] { glSelectTextureSGIS(GL_TEXTURE1_ARB); }, +[] { glClientActiveTextureARB(GL_TEXTURE0_ARB - 1); }}) {
     refused();
     EXPECT_GL_ERROR(GL_INVALID_ENUM);
   }

@@ -17,7 +17,7 @@ Floats GetFloats(GLenum name, size_t count) {
 }
 
 Floats FeedbackValues(GLenum type, const std::function<void()>& draw) {
-  Floats buffer(1 << 18);
+  static Floats buffer(1 << 18);
   glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), type, buffer.data());
   glRenderMode(GL_FEEDBACK);
   draw();
