@@ -25,13 +25,16 @@ constexpr const char* kSystemLibraries[] = {"kernel32.dll", "user32.dll", "gdi32
                                             "advapi32.dll", "ddraw.dll",  "msvcrt.dll"};
 
 int* ErrnoAddress() { return &errno; }
+void IgnoreMathErrorHandler(void*) {}
 
 // The system calls are this program's own exports. The C library's functions are called as ours are.
 void* ResolveImport(const std::string& library, const std::string& name) {
   if (std::ranges::none_of(kSystemLibraries, [&](const char* known) { return SameName(library, known); })) {
     ReportFatal("the DLL needs %s, which does not come with Windows", library.c_str());
   }
-  void* address = name == "_errno" ? reinterpret_cast<void*>(ErrnoAddress) : dlsym(RTLD_DEFAULT, name.c_str());
+  if (name == "_errno") return reinterpret_cast<void*>(ErrnoAddress);
+  if (name == "__setusermatherr") return reinterpret_cast<void*>(IgnoreMathErrorHandler);
+  void* address = dlsym(RTLD_DEFAULT, name.c_str());
   if (!address) ReportFatal("the DLL imports %s from %s, which the machine lacks", name.c_str(), library.c_str());
   return address;
 }
