@@ -1,5 +1,7 @@
 // The search for a line through a block's colours. It takes turns at giving each texel its nearest level and at fitting
 // the line to those levels by least squares, and when that settles it tries to move single texels.
+#include <bit>
+
 #include "base/vector.h"
 #include "hw/dxt/block_fit.h"
 
@@ -78,7 +80,7 @@ class AxisSearch {
 
  private:
   static constexpr int kRefinements = 20;
-  static constexpr uint8_t kNoLevel = 0xff;
+  static constexpr int kNoLevel = -1;
 
   void Project() {
     for (size_t i = 0; i < colors_.size(); ++i) projections_[i] = Dot(colors_[i], best_.axis);
@@ -90,17 +92,20 @@ class AxisSearch {
     for (int k = 0; k < kMaxLevel; ++k) {
       thresholds[k] = k < lastLevel_ ? low_ + (Real(k) + 0.5f) * (high_ - low_) / lastLevel_ : Real(FLT_MAX);
     }
-    const PerTexel before = levels_;
-    population_ = {};
+    // The four counts share one word, a byte each, so that they stay in a register.
+    uint32_t counts = 0;
+    int differences = 0;
     for (size_t i = 0; i < colors_.size(); ++i) {
       const Real t = projections_[i];
       const int level = (t >= thresholds[0]) + (t >= thresholds[1]) + (t >= thresholds[2]);
-      levels_[i] = static_cast<uint8_t>(level);
-      ++population_[level];
+      differences |= level ^ levels_[i];
+      levels_[i] = level;
+      counts += 1u << 8 * level;
     }
+    population_ = std::bit_cast<decltype(population_)>(counts);
     usedLevels_ = 0;
     for (int texels : population_) usedLevels_ += texels != 0;
-    return levels_ != before;
+    return differences != 0;
   }
 
   Line Fit(const LevelSums& sums) const {
@@ -148,7 +153,7 @@ class AxisSearch {
     Real farthest[kMaxLevel + 1] = {-FLT_MAX, -FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (size_t i = 0; i < colors_.size(); ++i) {
       const Real reach = projections_[i] * direction;
-      const unsigned level = levels_[i];
+      const int level = levels_[i];
       texels[level] = reach > farthest[level] ? static_cast<uint8_t>(i) : texels[level];
       farthest[level] = Max(farthest[level], reach);
     }
@@ -182,7 +187,7 @@ class AxisSearch {
 
   int lastLevel_ = kMaxLevel;
   PerTexel levels_;
-  std::array<int, kMaxLevel + 1> population_{};
+  std::array<uint8_t, kMaxLevel + 1> population_{};
   int usedLevels_ = 0;
   LevelSums sums_;
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "hw/dxt/rounded.h"
+#include "hw/dxt/real.h"
 
 namespace qm::dxt {
 
@@ -19,7 +19,7 @@ inline constexpr unsigned kChannelBits[kChannels]{5, 6, 5};
 constexpr int Expand(int quantized, unsigned bits) { return quantized << (8 - bits) | quantized >> (2 * bits - 8); }
 
 using Colors = std::span<const Triple>;  // the texels of a block that lie inside the image
-using PerTexel = std::array<uint8_t, kBlockTexels>;
+using PerTexel = std::array<int, kBlockTexels>;
 
 // A finished fit.
 struct DxtBlock {

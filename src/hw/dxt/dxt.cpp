@@ -99,7 +99,7 @@ ColorBlock PackColors(const SourceBlock& source, DxtBlock fit) {
   }
   if ((block.first > block.second) != (fit.colorCount == 4)) {
     std::swap(block.first, block.second);
-    for (uint8_t& index : fit.indices) index ^= fit.colorCount == 4 || index < 2;
+    for (int& index : fit.indices) index ^= fit.colorCount == 4 || index < 2;
   }
   size_t next = 0;
   source.ForEachTexel([&](const uint8_t*, unsigned place) {

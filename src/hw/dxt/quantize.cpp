@@ -86,7 +86,7 @@ Candidate DxtQuantizeEndpoints(Colors weighted, const LineFit& fit) {
       nearest = distance < least ? index : nearest;
       least = Min(least, distance);
     }
-    result.block.indices[i] = static_cast<uint8_t>(nearest);
+    result.block.indices[i] = nearest;
     result.error += least;
   }
   return result;
@@ -99,7 +99,7 @@ DxtBlock DxtChooseVariant(Colors weighted, const LineFit& fit) {
   if (fit.lastLevel == kMaxLevel) return best.block;
 
   LineFit asUpper{fit.e0 * 1.5f - fit.e1 * 0.5f, fit.e1, kMaxLevel, fit.levels};
-  for (uint8_t& level : asUpper.levels) ++level;
+  for (int& level : asUpper.levels) ++level;
   const LineFit asLower{fit.e0, fit.e1 * 1.5f - fit.e0 * 0.5f, kMaxLevel, fit.levels};
   for (const LineFit& variant : {asUpper, asLower}) {
     const Candidate candidate = DxtQuantizeEndpoints(weighted, variant);

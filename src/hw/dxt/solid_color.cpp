@@ -75,7 +75,7 @@ DxtBlock DxtFitSolidColor(Colors weighted) {
   Real least = FLT_MAX;
   for (int kind = 0; kind < kLevelKinds; ++kind) {
     DxtBlock block{kind == kHalfway ? 3 : 4};
-    block.indices.fill(static_cast<uint8_t>(kind + 1));
+    block.indices.fill(kind + 1);
     Real error = 0;
     for (unsigned c = 0; c < kChannels; ++c) {
       const ChannelChoice choice = ChooseChannel(weighted, c, kind);
