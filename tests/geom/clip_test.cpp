@@ -128,7 +128,7 @@ TEST_F(ClipTest, FlatShadingKeepsTheProvokingColor) {
     SetColor(kBlue), glVertex2f(4000, 56);
     SetColor(kYellow), glVertex2f(8, 56);
     glEnd();
-    EXPECT_TRUE(ShowsRect(Present(), {8, 8, 64, 56}, kYellow)) << path;
+    EXPECT_TRUE(ShowsRect(Present(), {8, 8, 56, 48}, kYellow)) << path;
   }
 
   // The second segment's colour shows that the shared vertex got its own back.

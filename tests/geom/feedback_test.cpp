@@ -7,7 +7,7 @@ using Words = std::vector<GLuint>;
 
 class FeedbackTest : public GlTest {
  protected:
-  void SetUp() override { Open({.format = {.depthBits = 16}}); }
+  void SetUp() override { Open({.format = {.depthBits = 16, .stencil = false}}); }
 };
 
 TEST_F(FeedbackTest, EachTypeHasItsValues) {

@@ -127,8 +127,8 @@ TEST_F(MatrixTest, ViewportAndDepthRangeMapToTheWindow) {
 }
 
 TEST_F(MatrixTest, TheFarDepthStaysWithinTheDepthBuffer) {
-  for (const auto& [bits, maximum] : {std::pair{16, 1 - 0x1p-16f}, {32, 1 - 0x1p-24f}}) {
-    Open({.bits = bits, .format = {.depthBits = bits}});
+  for (const auto& [bits, maximum] : {std::pair{16, 1 - 0x1p-16f}, {24, 1 - 0x1p-24f}}) {
+    Open({.bits = bits == 16 ? 16 : 32, .format = {.depthBits = bits, .stencil = false}});
     EXPECT_EQ(GetFloats(GL_DEPTH_RANGE, 2), (Floats{0, maximum}));
     glDepthRange(2, -1);
     EXPECT_EQ(GetFloats(GL_DEPTH_RANGE, 2), (Floats{maximum, 0}));
@@ -140,9 +140,9 @@ TEST_F(MatrixTest, TheScissorBoxIsCutToTheWindow) {
     GLint x, y, width, height;
     sim::Rect painted;
   } kCases[] = {
-      {10, 20, 5, 6, {10, 20, 15, 26}},
-      {-5, 60, 10, 10, {0, 60, 5, 64}},
-      {30, 40, INT_MAX, INT_MAX, {30, 40, 64, 64}},
+      {10, 20, 5, 6, {10, 20, 5, 6}},
+      {-5, 60, 10, 10, {0, 60, 5, 4}},
+      {30, 40, INT_MAX, INT_MAX, {30, 40, 34, 24}},
       {-20, 0, 10, 10, {}},
       {10, 10, 0, 10, {}},
   };
@@ -168,7 +168,7 @@ TEST_F(MatrixTest, SoftwareDrawingFollowsAViewportThatLeavesTheScissorBox) {
   glRecti(0, 0, 64, 64);
   glViewport(-100, -100, 300, 300);
   glRecti(0, 0, 64, 64);
-  EXPECT_TRUE(ShowsRect(Present(), {8, 8, 24, 24}, kWhite));
+  EXPECT_TRUE(ShowsRect(Present(), {8, 8, 16, 16}, kWhite));
 }
 
 TEST_F(MatrixTest, BadArgumentsChangeNothing) {

@@ -64,7 +64,7 @@ TEST_F(RasterPosTest, IsRefusedInsideAPrimitive) {
   glEnd();
   EXPECT_GL_ERROR(GL_INVALID_OPERATION);
   EXPECT_TRUE(FloatsNear(Position(), {0, 0, 0, 1}));
-  EXPECT_TRUE(ShowsRect(Present(), {8, 8, 16, 16}, kWhite));
+  EXPECT_TRUE(ShowsRect(Present(), {8, 8, 8, 8}, kWhite));
 }
 
 TEST_F(RasterPosTest, ItsDistanceFogsPixels) {
