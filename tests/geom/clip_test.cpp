@@ -31,8 +31,8 @@ class ClipTest : public GlTest {
 TEST_F(ClipTest, EachPlaneCutsLinesInBothDirections) {
   const Floats inside{32, 32, 0};
   const std::pair<Floats, Floats> kCases[] = {
-      {{96, 48, 0}, {64, 40, 0.5, 1}}, {{-32, 48, 0}, {0, 40, 0.5, 1}}, {{48, 96, 0}, {40, 64, 0.5, 1}},
-      {{48, -32, 0}, {40, 0, 0.5, 1}}, {{48, 48, 2}, {40, 40, 0, 1}},   {{48, 48, -2}, {40, 40, 1, 1}},
+      {{96, 48, 0}, {64, 40, 0.5, 1}},  {{-32, 48, 0}, {0, 40, 0.5, 1}}, {{48, 96, 0}, {40, 64, 0.5, 1}},
+      {{48, -32, 0}, {40, 0, 0.5, 1}},  {{48, 48, 2}, {40, 40, 0, 1}},   {{48, 48, -2}, {40, 40, 1, 1}},
       {{160, 96, 0}, {64, 48, 0.5, 1}},
   };
   for (const auto& [outside, cut] : kCases) {
@@ -46,7 +46,10 @@ TEST_F(ClipTest, EachPlaneCutsLinesInBothDirections) {
   EXPECT_EQ(FeedbackValues(GL_2D, [] { DrawPrimitive(GL_LINES, {{60, 80}, {80, 60}}); }), Floats{});
 
   EnablePlane(4, {-1, 0, 0, 16});
-  EXPECT_TRUE(FloatsNear(FeedbackValues(GL_2D, [] { DrawPrimitive(GL_LINES, {{-32, 32}, {32, 32}}); }),
+  EXPECT_TRUE(FloatsNear(FeedbackValues(GL_2D,
+                                        [] {
+                                          DrawPrimitive(GL_LINES, {{-32, 32}, {32, 32}});
+                                        }),
                          {GL_LINE_RESET_TOKEN, 0, 32, 16, 32}));
 }
 
@@ -92,28 +95,34 @@ TEST_F(ClipTest, APlaneChangesNothingOfWhatItLeaves) {
   const auto draw = [] {
     ClearTo(kBlack);
     glBegin(GL_TRIANGLES);
-    for (const auto& [x, y, z, normalX] : {std::array<float, 4>{2, 2, 0, 0}, {62, 2, -0.9f, 0.8f}, {62, 62, -0.4f, -1}}) {
+    for (const auto& [x, y, z, normalX] :
+         {std::array<float, 4>{2, 2, 0, 0}, {62, 2, -0.9f, 0.8f}, {62, 62, -0.4f, -1}}) {
       glNormal3f(normalX, 0, std::sqrt(1 - normalX * normalX));
       glVertex3f(x, y, z);
     }
     glEnd();
   };
   const GLfloat green[] = {0, 0.7f, 0, 1}, red[] = {0.7f, 0, 0, 1}, blue[] = {0, 0, 1, 1};
-  for (Path path : kPaths) {
-    Open({.path = path});
-    glEnable(GL_LIGHTING), glEnable(GL_LIGHT0), glEnable(GL_FOG);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, green);
-    glMaterialf(GL_FRONT, GL_SHININESS, 2);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glFogfv(GL_FOG_COLOR, blue);
-    draw();
-    const sim::Image whole = Present();
-    EnablePlane(0, {-1, 0, 0, 40});
-    draw();
-    // A new vertex loses up to one level in each of colour, specular colour and fog.
-    EXPECT_TRUE(ImageIs(Present(), [&](int x, int y) { return x < 40 ? whole.At(x, y) : kBlack; }, 3)) << path;
+  // One at a time: the software rasterizer fogs at the corners, which is not linear in a colour that varies too.
+  for (GLenum effect : {GL_LIGHTING, GL_FOG}) {
+    for (Path path : kPaths) {
+      Open({.path = path});
+      glEnable(effect);
+      glEnable(GL_LIGHT0);
+      glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
+      glMaterialfv(GL_FRONT, GL_DIFFUSE, red);
+      glMaterialfv(GL_FRONT, GL_SPECULAR, green);
+      glMaterialf(GL_FRONT, GL_SHININESS, 2);
+      glFogi(GL_FOG_MODE, GL_LINEAR);
+      glFogfv(GL_FOG_COLOR, blue);
+      draw();
+      const sim::Image whole = Present();
+      EnablePlane(0, {-1, 0, 0, 40});
+      draw();
+      // A new vertex loses up to one level in each of colour and specular colour.
+      const auto leftPart = [&](int x, int y) { return x < 40 ? whole.At(x, y) : kBlack; };
+      EXPECT_TRUE(ImageIs(Present(), leftPart, 2)) << path << " " << effect;
+    }
   }
 }
 
