@@ -216,15 +216,6 @@ AddressFormat CtxGetAddressFormat(const GLContext&) {
   return {TileWord::kOffsetMask, TileWord::kPitchPosition, TileWord::kOffsetShift};
 }
 
-bool UpdateBufferSize(GLContext& ctx) {
-  int width = 0;
-  int height = 0;
-  ctx.services.getDrawableSize(ctx, width, height);
-  // Queued drawing names the buffers that a resize is about to free.
-  if (width != ctx.drawable->coreWidth || height != ctx.drawable->coreHeight) HwFlushAndWait(ctx);
-  return SwBuffersSetSize(ctx, width, height);
-}
-
 }  // namespace
 
 constexpr GLContextOps kContextOps{
@@ -243,7 +234,7 @@ constexpr GLContextOps kContextOps{
 
 bool CtxRefreshDrawable(GLContext& ctx) {
   const int height = ctx.surface.height;
-  if (!UpdateBufferSize(ctx)) return false;
+  if (!SwBuffersUpdateSize(ctx)) return false;
   if (height != ctx.surface.height) XformUpdateViewport(ctx);
   NoteGeometryChanged(ctx);
   return true;

@@ -103,16 +103,18 @@ constinit std::optional<bool> hasMmx;
 
 }  // namespace
 
-Capabilities DetectFeatureFlags() {
-  if (featureFlags) return *featureFlags;
-
+Capabilities ReadFeatureFlags() {
   constexpr Capabilities kProcessorBits = kCmov | k3DNow | kSse;
   Capabilities flags = kDefaultFlags | kProcessorBits;
   flags.Assign(kSse, SystemSupportsSse());
   ApplyRegistryOptions(flags);
   flags.Clear(kProcessorBits.Without(ProcessorFeatures()));
-  featureFlags = flags;
   return flags;
+}
+
+Capabilities DetectFeatureFlags() {
+  if (!featureFlags) featureFlags = ReadFeatureFlags();
+  return *featureFlags;
 }
 
 bool DevDetectMmx() {

@@ -5,7 +5,10 @@
 
 namespace qm {
 
-// Worked out by the first call, which process attach makes.
+// Asks the registry and the processor.
+Capabilities ReadFeatureFlags();
+
+// What they said at the first call, which process attach makes.
 Capabilities DetectFeatureFlags();
 
 bool DevDetectMmx();

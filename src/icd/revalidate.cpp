@@ -86,21 +86,6 @@ HRESULT RestoreInPlace(BufferObject& buffer) {
   return surface ? surface->Restore() : DDERR_WRONGMODE;
 }
 
-void SurfRevalidate(IcdContext& record) {
-  Drawable& drawable = *record.drawable;
-  GLContext& ctx = *record.glContext;
-  if (drawable.revalidate) {
-    ctx.ops.rebindBuffers(ctx, drawable.core, drawable.width, drawable.height);
-    drawable.revalidate = false;
-    kDevice.resetPixelFormats();
-  } else {
-    kDevice.setSurfaceBase(ctx, SurfGetPrimary(drawable));
-    kDevice.evictTextures(ctx);
-  }
-  kDevice.attachDrawable(ctx);
-  kDevice.requestClear(ctx);
-}
-
 }  // namespace
 
 bool SurfRestore(BufferObject& buffer, DrawableCore& core) {
@@ -117,6 +102,21 @@ bool SurfRestore(BufferObject& buffer, DrawableCore& core) {
   else
     buffer.ops.release(buffer, core, 0);
   return false;
+}
+
+void SurfRevalidate(IcdContext& record) {
+  Drawable& drawable = *record.drawable;
+  GLContext& ctx = *record.glContext;
+  if (drawable.revalidate) {
+    ctx.ops.rebindBuffers(ctx, drawable.core, drawable.width, drawable.height);
+    drawable.revalidate = false;
+    kDevice.resetPixelFormats();
+  } else {
+    kDevice.setSurfaceBase(ctx, SurfGetPrimary(drawable));
+    kDevice.evictTextures(ctx);
+  }
+  kDevice.attachDrawable(ctx);
+  kDevice.requestClear(ctx);
 }
 
 void SurfRevalidateDrawable(Drawable& drawable) {

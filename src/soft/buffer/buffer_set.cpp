@@ -1,6 +1,7 @@
 #include "soft/buffer/buffer_set.h"
 
 #include "core/command.h"
+#include "icd/command_buffer.h"
 #include "icd/drawable_core.h"
 #include "soft/buffer/depth_buffer.h"
 
@@ -92,6 +93,7 @@ bool SwBuffersResize(GLContext& ctx, int32_t width, int32_t height) {
   ctx.access.mappedBuffers = {};
   MarkDirty(ctx, Dirty::kDrawBuffer);
   if (width != drawable.coreWidth || height != drawable.coreHeight) {
+    HwFlushAndWait(ctx);  // Queued drawing names the buffers that are about to go.
     if (ctx.visual.doubleBuffer) Discard(ctx, drawable.backBuffer);
     Discard(ctx, drawable.depthBuffer);
   }

@@ -1,0 +1,178 @@
+// Buffers through mode changes, lost surfaces and exhausted video memory.
+#include <algorithm>
+
+#include "tests/icd/icd_test.h"
+#include "tests/support/textures.h"
+
+namespace {
+
+using SurfaceTest = IcdTest;
+
+TEST_F(SurfaceTest, EveryFormatDrawsWithAndWithoutVideoMemory) {
+  const sim::PixelFormat formats[] = {{}, kDepth16, {.doubleBuffer = false}, {.alpha = true, .accum = true}};
+  for (const sim::PixelFormat& format : formats) {
+    for (bool videoMemory : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "format " << &format - formats << ", video memory " << videoMemory);
+      Boot();
+      if (!videoMemory) machine().LeaveVideoMemory(0);
+      AddWindow({.format = format});
+      EXPECT_EQ(GetInteger(GL_DEPTH_BITS), format.depthBits == 24 ? 32 : 16);
+      EXPECT_TRUE(Draws());
+      EXPECT_TRUE(ShowsFrame(ReadBack()));
+      EXPECT_EQ(Screen().Count(kBlack), 800 * 600 - 64 * 64);
+    }
+  }
+}
+
+TEST_F(SurfaceTest, AFormatWithoutDepthPassesEveryDepthTest) {
+  for (Path path : kPaths) {
+    Open({.format = {.depthBits = 0, .stencil = false}, .path = path});
+    DrawFrame();
+    EXPECT_TRUE(ShowsRect(Present(), kSquare, kGreen, kBlue)) << path;
+  }
+}
+
+TEST_F(SurfaceTest, AScissoredDepthClearHitsItsBoxAndKeepsTheStencil) {
+  for (bool videoMemory : {true, false}) {
+    Boot();
+    if (!videoMemory) machine().LeaveVideoMemory(0);
+    AddWindow({.width = 200, .height = 100});
+    glEnable(GL_DEPTH_TEST);
+    glScissor(0, 0, 50, 50);
+    for (GLenum buffer : {GL_FRONT, GL_BACK}) {
+      glDrawBuffer(buffer);
+      glClearStencil(0x5A);
+      glClearDepth(1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      glClearDepth(0);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+      DrawRect({0, 0, 200, 100});
+      EXPECT_TRUE(ShowsRect(buffer == GL_BACK ? Present() : Front(), {0, 0, 50, 50}, kBlack, kRed));
+
+      Bytes stencil(200 * 100);
+      glReadPixels(0, 0, 200, 100, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+      EXPECT_EQ(std::ranges::count(stencil, 0x5A), 200 * 100);
+    }
+  }
+}
+
+TEST_F(SurfaceTest, BuffersReturnToVideoMemoryAtTheNextResize) {
+  Boot();
+  machine().LeaveVideoMemory(0);
+  AddWindow();
+  EXPECT_EQ(machine().TakeCensus().depthBlocks, 0);
+  machine().LeaveVideoMemory(sim::kMegabyte);
+  machine().MoveWindow(window(), {37, 21, 64, 65});
+  EXPECT_EQ(machine().TakeCensus().depthBlocks, 1);
+  EXPECT_EQ(machine().TakeCensus().surfaces, 2);
+  EXPECT_TRUE(Draws());
+}
+
+TEST_F(SurfaceTest, TheDepthBufferEvictsTexturesToFindRoom) {
+  Open({.format = {.doubleBuffer = false}});
+  UseTexture();
+  LoadImage2D(GL_RGBA8, 256, 256, Solid(kRed));
+  DrawTexture(kSquare);
+  ASSERT_EQ(machine().TakeCensus().firstHeapBlocks, 1);
+
+  machine().LeaveVideoMemory(0, sim::kMegabyte);
+  machine().MoveWindow(window(), {37, 21, 128, 128});
+  EXPECT_EQ(machine().TakeCensus().depthBlocks, 1);
+  ClearTo(kBlue);
+  DrawTexture(kSquare);
+  EXPECT_TRUE(ShowsFrame(Front()));
+}
+
+TEST_F(SurfaceTest, LostSurfacesComeBackAtTheNextAccess) {
+  for (Path path : kPaths) {
+    Open({.path = path});
+    UseTexture();
+    LoadImage2D(GL_RGBA8, 8, 8, Solid(kRed));
+    ClearTo(kBlue);
+    DrawTexture({30, 30, 5, 5});
+
+    // The recovery clears the buffers, and the primitive that ran into the loss is still drawn.
+    glFinish();
+    machine().LoseSurfaces();
+    DrawTexture(kSquare);
+    EXPECT_TRUE(ShowsFrame(Present())) << path;
+
+    machine().LoseSurfaces();
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_TRUE(Draws()) << path;
+    EXPECT_GL_ERROR(GL_NO_ERROR);
+  }
+}
+
+TEST_F(SurfaceTest, NoSurfaceIsRestoredBehindASpecialWindow) {
+  Open();
+  const HWND special = machine().Cover({500, 500, 10, 10}, kSpecialClass);
+  glFinish();
+  machine().LoseSurfaces();
+  DrawFrame();
+  EXPECT_EQ(Present().Count(kRed), 0);
+  machine().CloseWindow(special);
+  machine().Send(window(), WM_NCPAINT);
+  EXPECT_TRUE(Draws());
+}
+
+TEST_F(SurfaceTest, EveryWindowFollowsAModeChange) {
+  for (const sim::SystemVersion& system : {sim::kWindows98, sim::kWindows2000}) {
+    Boot({.display = {.bits = 16}, .system = system});
+    Scene single = WindowAt({300, 200, 64, 64});
+    single.format.doubleBuffer = false;
+    const GlWindow windows[] = {AddWindow(single), AddWindow(WindowAt())};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+
+    for (const sim::DisplayMode& mode : {sim::DisplayMode{800, 600, 32}, {640, 480, 32}, {1024, 768, 16}}) {
+      machine().ChangeMode(mode);
+      EXPECT_EQ(GetInteger(GL_UNPACK_ALIGNMENT), 1);
+      for (const GlWindow& shown : windows) {
+        ASSERT_TRUE(wglMakeCurrent(shown.dc, shown.context));
+        EXPECT_EQ(GetInteger(GL_RED_BITS), mode.bits == 16 ? 5 : 8);
+        EXPECT_EQ(GetInteger(GL_ALPHA_BITS), 0);
+        for (Path path : kPaths) {
+          UsePath(path);
+          DrawFrame();
+          EXPECT_TRUE(ShowsFrame(Swap(shown))) << mode.width << " x " << mode.bits << " " << path;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SurfaceTest, AFullScreenWindowFindsTheNewModeByItself) {
+  Scene scene = WindowAt({0, 0, 320, 240});
+  scene.machine.display = {320, 240};
+  Open(scene);
+  machine().ChangeMode({320, 240, 32});
+  EXPECT_TRUE(Draws());
+}
+
+TEST_F(SurfaceTest, NothingIsDrawnAtDepthsThatTheChipLacks) {
+  for (int bits : {8, 24}) {
+    Open(WindowAt());
+    machine().ChangeMode({800, 600, bits});
+    for (GLenum buffer : {GL_FRONT, GL_BACK}) {
+      glDrawBuffer(buffer);
+      DrawFrame();
+      ReadBack();
+    }
+    SwapBuffers(dc());
+    EXPECT_EQ(std::ranges::count(Screen().pixels, 0u), 800 * 600) << bits;
+
+    machine().ChangeMode({800, 600, 16});
+    EXPECT_TRUE(Draws()) << bits;
+  }
+}
+
+TEST_F(SurfaceTest, AnIncompatiblePrimaryIsRetriedInExclusiveMode) {
+  Boot();
+  faults().Refuse("CreateSurface", 1, static_cast<int32_t>(0x8876005F));
+  AddWindow();
+  EXPECT_TRUE(Draws());
+}
+
+}  // namespace
