@@ -108,6 +108,34 @@ TEST_F(TextureMemoryTest, AnotherThreadMayEvictTheTextureInEffect) {
   EXPECT_TRUE(ImageIs(Present().Crop({0, 0, 2, 1}), Solid(ColorOf(1))));
 }
 
+TEST_F(TextureMemoryTest, ThreadsCompeteForTooLittleMemory) {
+  constexpr int kThreads = 4;
+  Boot();
+  std::vector<GlWindow> windows;
+  for (int i = 0; i < kThreads; ++i) windows.push_back(AddWindow({.width = 8, .height = 8, .x = 10 * i}));
+  wglMakeCurrent(nullptr, nullptr);
+  machine().LeaveVideoMemory(2 * kBlockBytes, kBlockBytes);
+
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&windows, i] {
+      wglMakeCurrent(windows[i].dc, windows[i].context);
+      for (int round = 0; round < 30; ++round) {
+        const GLuint name = 1 + round % 3;
+        const Pattern texels = Solid(Varied(i, round));
+        if (round % 7 == 0) glDeleteTextures(1, &name);
+        UseTexture(name);
+        LoadImage2D(GL_RGBA8, 64, 64, texels);
+        DrawTexture({0, 0, 4, 4});
+        Bytes pixel(3);
+        glReadPixels(1, 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, pixel.data());
+        EXPECT_EQ(pixel, TexelBytes(1, 1, texels, 3)) << "thread " << i << ", round " << round;
+      }
+      wglMakeCurrent(nullptr, nullptr);
+    });
+  }
+}
+
 TEST_F(TextureMemoryTest, TexturesOutliveAModeChange) {
   Open();
   UseTexture();
