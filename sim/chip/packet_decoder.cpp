@@ -125,7 +125,8 @@ std::vector<Packet> DecodeStream(Words words) {
     try {
       packets.push_back(DecodePacket(words));
     } catch (const ChipFault& fault) {
-      packets.push_back({words, MalformedPacket{fault.what()}});
+      packets.emplace_back().words = words;
+      packets.back().body.emplace<MalformedPacket>().reason = fault.what();
     }
     words = words.subspan(packets.back().words.size());
   }
