@@ -140,7 +140,7 @@ TEST_F(EvaluatorTest, QueriesGiveThePackedMap) {
   EXPECT_EQ(rounded, -3);
 }
 
-TEST_F(EvaluatorTest, BadArgumentsChangeNothing) {
+TEST_F(EvaluatorTest, FailingCommandsChangeNothing) {
   GLfloat points[200] = {};
   const std::pair<std::function<void()>, GLenum> kCases[] = {
       {[&] { glMap1f(GL_MAP2_VERTEX_3, 0, 1, 3, 2, points); }, GL_INVALID_ENUM},
@@ -149,6 +149,8 @@ TEST_F(EvaluatorTest, BadArgumentsChangeNothing) {
       {[&] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 2, 2, points); }, GL_INVALID_VALUE},
       {[&] { glMap2f(GL_MAP2_VERTEX_3, 0, 1, 3, 1, 0, 1, 2, 1, points); }, GL_INVALID_VALUE},
       {[&] { glMap2f(GL_MAP2_VERTEX_3, 0, 1, 3, 1, 0, 1, 3, 0, points); }, GL_INVALID_VALUE},
+      {[&] { machine().faults().Fail(sim::Call::kAllocation), glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 5, points); },
+       GL_OUT_OF_MEMORY},
       {[] { glEvalMesh1(GL_FILL, 0, 1); }, GL_INVALID_ENUM},
       {[] { glBegin(GL_POINTS), glEvalMesh2(GL_FILL, 0, 1, 0, 1), glEnd(); }, GL_INVALID_OPERATION},
       {[&] { glGetMapfv(GL_MAP1_VERTEX_3, GL_COLOR, points); }, GL_INVALID_ENUM},

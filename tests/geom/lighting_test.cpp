@@ -295,6 +295,21 @@ TEST_F(LightingTest, ManyExponentsPassThroughTheTableCache) {
   }
 }
 
+TEST_F(LightingTest, WithoutMemoryTheOldPowerTableStays) {
+  SetMaterial(GL_DIFFUSE, {0, 0, 0, 1});
+  SetMaterial(GL_SPECULAR, {0.5, 0.5, 0.5, 1});
+  for (int failing : {1, 2}) {  // The cache, then the table.
+    machine().faults().Fail(sim::Call::kAllocation, failing);
+    glMaterialf(GL_FRONT, GL_SHININESS, 100);
+    EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
+  }
+  machine().faults().Fail(sim::Call::kAllocation, 1, sim::Repeat::kFromThenOn);
+  EXPECT_EQ(LitColor({0.8f, 0, 0.6f}), Grey(137));
+  machine().faults().Clear();
+  glMaterialf(GL_FRONT, GL_SHININESS, 100);
+  EXPECT_EQ(LitColor({0.8f, 0, 0.6f}), Grey(10));
+}
+
 TEST_F(LightingTest, QueriesGiveEyeSpaceAndTheIntegerRanges) {
   glTranslatef(1, 2, 3);
   glRotatef(90, 0, 0, 1);
