@@ -177,7 +177,9 @@ TEST_F(PixelTransferTest, RowsWiderThanAnyWindowConvert) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, 3, 1, GL_RGBA, GL_FLOAT,
                repeated({0.2f, 0.2f, 0.0f, 1.0f}, 3 * kWidth).data());
   // Colour tables take no pixel transfer, so nothing but the clamp limits their floats.
-  glColorTableEXT(GL_TEXTURE_2D, GL_RGBA8, kEntries, GL_RGB, GL_FLOAT, repeated({0.4f, 1.5f, -1.0f}, kEntries).data());
+  glColorTableEXT(GL_TEXTURE_2D, GL_RGBA8, kEntries, GL_RGB, GL_UNSIGNED_BYTE, Bytes(3 * kEntries, 102).data());
+  const auto floats = repeated({0.4f, 1.5f, -1.0f}, kEntries);
+  glColorSubTableEXT(GL_TEXTURE_2D, 1, kEntries - 1, GL_RGB, GL_FLOAT, floats.data());
 
   Bytes entries(4 * kEntries), texels(4 * 3 * kWidth);
   glGetColorTableEXT(GL_TEXTURE_2D, GL_RGBA, GL_UNSIGNED_BYTE, entries.data());
@@ -185,7 +187,8 @@ TEST_F(PixelTransferTest, RowsWiderThanAnyWindowConvert) {
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
   EXPECT_GL_ERROR(GL_NO_ERROR);
   EXPECT_TRUE(texels == repeated.operator()<uint8_t>({102, 51, 0, 255}, 3 * kWidth));
-  EXPECT_TRUE(entries == repeated.operator()<uint8_t>({102, 255, 0, 255}, kEntries));
+  EXPECT_EQ(Bytes(entries.begin(), entries.begin() + 8), (Bytes{102, 102, 102, 255, 102, 255, 0, 255}));
+  EXPECT_EQ(Bytes(entries.end() - 4, entries.end()), (Bytes{102, 255, 0, 255}));
 }
 
 TEST_F(PixelTransferTest, ClippedCopiesIntoTexturesAndTablesKeepTheirPlace) {
