@@ -1,5 +1,6 @@
 // Where rectangles land: zoom, clipping and overlapping copies.
 #include <cmath>
+#include <numeric>
 #include <random>
 
 #include "tests/soft/pixel_fixture.h"
@@ -75,15 +76,30 @@ TEST_F(PixelZoomTest, CopiesEqualAReadFollowedByADraw) {
   }
 }
 
+TEST_F(PixelZoomTest, LongRowsKeepTheirOrderWithAndWithoutFragmentTests) {
+  constexpr int kWidth = 256;
+  Open({.width = kWidth, .height = 4});
+  Bytes ramp(kWidth);
+  std::iota(ramp.begin(), ramp.end(), 0);
+  for (int y = 0; y < 4; ++y) {
+    const bool mirrored = y % 2;
+    if (y == 2) glEnable(GL_ALPHA_TEST);
+    glRasterPos2i(0, y);
+    glBitmap(0, 0, 0, 0, mirrored ? kWidth : 0, 0, nullptr);
+    glPixelZoom(mirrored ? -1 : 1, 1);
+    glDrawPixels(kWidth, 1, GL_BLUE, GL_UNSIGNED_BYTE, ramp.data());
+  }
+  EXPECT_TRUE(ImageIs(ReadBack(), [](int x, int y) { return Rgb(0, 0, y % 2 ? kWidth - 1 - x : x); }));
+}
+
 TEST_F(PixelZoomTest, ACopyFromOutsideTheWindowMovesOnlyWhatIsInside) {
   OpenSmall();
   DrawPattern();
   glPixelZoom(2, 2);
   MoveTo(6, 4);
   glCopyPixels(-2, -3, 3, 4, GL_COLOR);
-  EXPECT_TRUE(ImageIs(ReadBack(), [](int x, int y) {
-    return x / 2 == 5 && y / 2 == 5 ? kBlack : Rgb(16 * x, 16 * y, x + 16 * y);
-  }));
+  EXPECT_TRUE(ImageIs(
+      ReadBack(), [](int x, int y) { return x / 2 == 5 && y / 2 == 5 ? kBlack : Rgb(16 * x, 16 * y, x + 16 * y); }));
 }
 
 TEST_F(PixelZoomTest, DepthAndStencilAreCopiedUnderAZoom) {

@@ -69,6 +69,8 @@ struct ColorBuffer : SwBuffer {
 
   // Ownership test, blending, dither, logic operation and write masks, but neither the clip box nor any other test.
   FragStoreProc storePixel = nullptr;
+  void (*storeRow)(const GLContext& ctx, const ColorBuffer& buffer, int32_t x, int32_t y, const Float4* colors,
+                   int32_t count) = nullptr;
   SpanProc storeSpan = nullptr;
   SpanProc storeSpanMasked = nullptr;
 

@@ -99,6 +99,12 @@ void ColorBufStore(GLContext& ctx, ColorBuffer& buffer, const Fragment& fragment
   StoreRun<Pixel>(ctx, buffer, {fragment.x, fragment.y, 1, &color});
 }
 
+template <class Pixel>
+void ColorBufStoreRow(const GLContext& ctx, const ColorBuffer& buffer, int32_t x, int32_t y, const Float4* colors,
+                      int32_t count) {
+  StoreOwned<StoreRun<Pixel>>(ctx, buffer, {x, y, count, colors});
+}
+
 template <RunStore kStore>
 bool ColorBufStoreSpan(GLContext& ctx) {
   const SwSpanState& span = ctx.raster.span;
@@ -135,6 +141,7 @@ void ColorBufFetchSpan(const ColorBuffer& buffer, int32_t x, int32_t y, Color* o
 template <class Pixel>
 void InstallProcs(ColorBuffer& buffer) {
   buffer.storePixel = ColorBufStore<Pixel>;
+  buffer.storeRow = ColorBufStoreRow<Pixel>;
   buffer.storeSpan = ColorBufStoreSpan<StoreRun<Pixel>>;
   buffer.storeSpanMasked = ColorBufStoreSpanMasked<StoreRun<Pixel>>;
   buffer.fetchSpan = ColorBufFetchSpan<Pixel>;
@@ -162,6 +169,7 @@ void ColorBufPickStores(const GLContext& ctx, ColorBuffer& buffer) {
   if (ColorBufIsPlain16(ctx, buffer)) buffer.storeSpan = ColorBufStoreSpan<StoreRunPlain16>;
   if (buffer.writeMask == 0 || buffer.fetchSpan == ColorBufFetchNothing) {
     buffer.storePixel = NopRoutine;
+    buffer.storeRow = NopRoutine;
     buffer.storeSpan = buffer.storeSpanMasked = ColorBufStoreNothing;
   }
 }
