@@ -76,18 +76,16 @@ Texel TexelFetch(const TexLevel& level, const TexInEffect& texture, int32_t row,
 }
 
 template <TexelReader kRead>
-TexelQuad TexelFetchQuad(const TexLevel& level, const TexInEffect& texture, int32_t row0, int32_t row1, int32_t column0,
-                         int32_t column1) {
-  // Built from words, because the compiler would take an array of texels apart byte by byte.
+void TexelFetchQuad(const TexLevel& level, const TexInEffect& texture, int32_t row0, int32_t row1, int32_t column0,
+                    int32_t column1, TexelQuad& out) {
   const auto quad = [&](auto read) {
     const auto word = [&](int32_t row, int32_t column) { return std::bit_cast<uint32_t>(read(row, column)); };
-    return std::bit_cast<TexelQuad>(
-        std::array{word(row0, column0), word(row0, column1), word(row1, column0), word(row1, column1)});
+    out = {word(row0, column0), word(row0, column1), word(row1, column0), word(row1, column1)};
   };
   if (IsInside(level, row0 | row1, column0 | column1)) [[likely]] {
     return quad([&](int32_t row, int32_t column) { return kRead(level, texture, column, row); });
   }
-  return quad([&](int32_t row, int32_t column) { return level.swFetch(level, texture, row, column); });
+  quad([&](int32_t row, int32_t column) { return level.swFetch(level, texture, row, column); });
 }
 
 }  // namespace qm

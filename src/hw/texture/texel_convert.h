@@ -72,7 +72,8 @@ constexpr Texel TexelExpandA32(uint32_t t) { return MakeTexel(0, 0, 0, t >> 24);
 constexpr Texel TexelExpandRGBA(uint32_t t) { return __builtin_bit_cast(Texel, SwapRedBlue(t)); }
 
 constexpr Texel TexelExpandRGBA4444(uint16_t t) {
-  return MakeTexel(Nibble(t, 2), Nibble(t, 1), Nibble(t, 0), Nibble(t, 3));
+  const uint32_t nibbles = (t >> 8 & 0xFu) | (t & 0xF0u) << 4 | (t & 0xFu) << 16 | (t & 0xF000u) << 12;
+  return __builtin_bit_cast(Texel, nibbles * 17);
 }
 
 constexpr Texel TexelExpandRGBA1555(uint16_t t) {

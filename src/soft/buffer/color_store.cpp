@@ -49,9 +49,11 @@ void BlendRun(const GLContext& ctx, const ColorBuffer& buffer, const Run& run) {
   for (int32_t first = 0; first < run.count; first += kChunk) {
     const int32_t count = std::min(run.count - first, kChunk);
     const Pixel* pixels = buffer.Address<Pixel>(run.x + first, run.y);
-    for (int32_t i = 0; i < count; ++i) {
-      source[i] = layout.Limit(run.colors[first + i]);
-      destination[i] = ctx.buffers.blendReadsDestination ? layout.Unpack(pixels[i]) : Float4(0.0f);
+    for (int32_t i = 0; i < count; ++i) source[i] = layout.Limit(run.colors[first + i]);
+    if (ctx.buffers.blendReadsDestination) {
+      for (int32_t i = 0; i < count; ++i) destination[i] = layout.Unpack(pixels[i]);
+    } else {
+      std::fill_n(destination, count, Float4(0.0f));
     }
     ctx.buffers.blendCoreProc(ctx, source, destination, count);
     WriteRun<Pixel>(buffer, {run.x + first, run.y, count, source}, ctx.derivedFlags.Has(Derived::kDither), GL_COPY);

@@ -37,10 +37,17 @@ class PixelLayout {
   Pixel PackToEven(const Float4& color, float dither) const { return Pack(RoundToEven(Limit(color) + Float4(dither))); }
 
   Float4 Unpack(Pixel pixel) const {
+    if constexpr (!kHoldsAlpha) {
+      // Scaling the fields down as floats keeps them together, where shifting them would not.
+      const auto mask = [](const ColorChannel& channel) { return static_cast<int32_t>(channel.Mask()); };
+      const Float4 units(Int4{{1 << red_.shift, 1 << green_.shift, 1 << blue_.shift, 1}});
+      const Int4 fields = Int4{{pixel, pixel, pixel, pixel}} & Int4{{mask(red_), mask(green_), mask(blue_), 0}};
+      return Float4(fields) * (Float4(1.0f) / units) + Float4(0, 0, 0, maxima_.Alpha());
+    }
     const auto field = [pixel](const ColorChannel& channel) {
       return static_cast<int32_t>(uint32_t{pixel} >> channel.shift & channel.maxInt);
     };
-    const int32_t alpha = kHoldsAlpha && alpha_.maxInt != 0 ? field(alpha_) : static_cast<int32_t>(maxima_.Alpha());
+    const int32_t alpha = alpha_.maxInt != 0 ? field(alpha_) : static_cast<int32_t>(maxima_.Alpha());
     return Float4(Int4{{field(red_), field(green_), field(blue_), alpha}});
   }
 

@@ -41,13 +41,15 @@ template <bool kMasked>
 bool SwSpanTexture(GLContext& ctx) {
   static_assert(kPixelsPerMaskWord <= kMaxSampleRun);
   SwSpanState& span = ctx.raster.span;
+  const bool severalUnits = ctx.texture.unitsInEffectCount > 1;
   auto next = span.start.tex;
 
   ForEachWord<kMasked>(span, [&](int32_t first, uint32_t live) {
     const int32_t count = std::min(span.length - first, kPixelsPerMaskWord);
     Float4* colors = &span.colors[first];
-    Float4 primary[kPixelsPerMaskWord];
-    std::copy_n(colors, count, primary);
+    Float4 kept[kPixelsPerMaskWord];
+    const Float4* primary = severalUnits ? kept : colors;
+    if (severalUnits) std::copy_n(colors, count, kept);
 
     for (const SwSampler& sampler : ctx.raster.samplers) {
       if (!sampler.texture) continue;

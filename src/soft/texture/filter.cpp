@@ -70,7 +70,7 @@ class LevelGrid {
       fractions[i] = position - Float4(whole);
       at[i] = (whole + Int4{{0, 1, 0, 1}}) & wrap_;
     }
-    for (int32_t i = 0; i < count; ++i) quads[i] = FetchQuad(at[i]);
+    for (int32_t i = 0; i < count; ++i) FetchQuad(at[i], quads[i]);
     for (int32_t i = 0; i < count; ++i) {
       const std::array<Float4, 4> quad = Widen(quads[i]);
       const Float4 across(fractions[i][0]), down(fractions[i][2]);
@@ -85,10 +85,12 @@ class LevelGrid {
     return Clamp(finite, zero - overhang_, last + overhang_);
   }
 
-  TexelQuad FetchQuad(const Int4& at) const {
-    if (level_.swFetchQuad) return level_.swFetchQuad(level_, texture_, at[2], at[3], at[0], at[1]);
-    const auto fetch = [&](int32_t row, int32_t column) { return level_.swFetch(level_, texture_, row, column); };
-    return {fetch(at[2], at[0]), fetch(at[2], at[1]), fetch(at[3], at[0]), fetch(at[3], at[1])};
+  void FetchQuad(const Int4& at, TexelQuad& out) const {
+    if (level_.swFetchQuad) return level_.swFetchQuad(level_, texture_, at[2], at[3], at[0], at[1], out);
+    const auto fetch = [&](int32_t row, int32_t column) {
+      return std::bit_cast<uint32_t>(level_.swFetch(level_, texture_, row, column));
+    };
+    out = {fetch(at[2], at[0]), fetch(at[2], at[1]), fetch(at[3], at[0]), fetch(at[3], at[1])};
   }
 
   const TexInEffect& texture_;

@@ -14,7 +14,8 @@ struct Vertex;
 // Run after the textures in effect are known.
 void ValidateTextureProcs(GLContext& ctx);
 
-// Applies one unit to at most kMaxSampleRun colours. `primary` holds them as they were before any unit.
+// Applies one unit to at most kMaxSampleRun colours. `primary` holds them as they were before any unit; for the first
+// unit it may be `colors` itself.
 void SwTexApply(const GLContext& ctx, const SwSampler& sampler, const SamplePoint* points, Float4* colors,
                 const Float4* primary, int32_t count);
 
