@@ -1,13 +1,15 @@
 #include "sim/kernel/aperture.h"
 
 #include "os/cpu.h"
+#include "sim/loader/module.h"
 #include "sim/misuse.h"
 #include "sim/system.h"
 
 namespace sim {
 namespace {
 
-constexpr size_t kRegisterAreaBytes = RoundUp(qm::ApertureRegister(Aperture::kWindowCount) * sizeof(uint32_t), kPageBytes);
+constexpr size_t kRegisterAreaBytes =
+    RoundUp(qm::ApertureRegister(Aperture::kWindowCount) * sizeof(uint32_t), kPageBytes);
 
 // For the fault handler, which must pass on a fault that is not ours without touching the system.
 Aperture* theAperture = nullptr;
@@ -50,7 +52,8 @@ void Aperture::Close(Opening& opening) {
 }
 
 // Returning repeats the access. For a fault that we cannot mend, the earlier handler then shows where it happened.
-void Aperture::OnFault(int, siginfo_t* info, void*) {
+void Aperture::OnFault(int, siginfo_t* info, void* context) {
+  Module::PrepareToResume(context);
   const auto* touched = static_cast<const std::byte*>(info->si_addr);
   const bool ours = touched >= theAperture->WindowStart(0) && touched < theAperture->WindowStart(kWindowCount);
   if (!ours || !theAperture->Open(touched)) sigaction(SIGSEGV, &theAperture->previousAction_, nullptr);

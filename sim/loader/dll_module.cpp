@@ -3,12 +3,14 @@
 #include <cpuid.h>
 #include <dlfcn.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 
 #include "sim/config.h"
 #include "sim/loader/module.h"
@@ -76,6 +78,29 @@ void Module::ResetThreadBlock() {
   if (syscall(SYS_set_thread_area, &segment) != 0) ReportFatal("cannot give the thread a thread block");
   entry = segment.entry_number;
   asm volatile("movw %w0, %%fs" : : "r"(segment.entry_number << 3 | kUserPrivilege) : "memory");
+}
+
+// A signal frame holds the x87 state twice, as FSAVE and as FXSAVE store it. qemu 7.2 makes the second after the first
+// has reset the unit, and resumes from the second. So we copy the first over it.
+void Module::PrepareToResume(void* signalContext) {
+  struct FxsaveImage {
+    uint16_t control, status;
+    uint8_t registersInUse;
+    uint8_t unused[27];
+    uint8_t registers[8][16];
+  };
+  constexpr unsigned kEmptyTag = 3, kNoFxsaveImage = 0xFFFF;
+
+  _libc_fpstate* const saved = static_cast<ucontext_t*>(signalContext)->uc_mcontext.fpregs;
+  if (saved->status >> 16 == kNoFxsaveImage) return;
+  auto& image = *reinterpret_cast<FxsaveImage*>(saved + 1);
+  image.control = static_cast<uint16_t>(saved->cw);
+  image.status = static_cast<uint16_t>(saved->sw);
+  image.registersInUse = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if ((saved->tag >> 2 * i & kEmptyTag) != kEmptyTag) image.registersInUse |= static_cast<uint8_t>(1u << i);
+    std::memcpy(image.registers[i], &saved->_st[i], sizeof saved->_st[i]);
+  }
 }
 
 std::vector<Cpu> RunnableCpus() {

@@ -16,6 +16,9 @@ class Module {
   // Gives the calling thread an empty thread block, where the driver keeps its current context.
   static void ResetThreadBlock();
 
+  // For a signal handler that returns into the driver: sees to it that the driver finds its registers unchanged.
+  static void PrepareToResume(void* signalContext);
+
  private:
   void* handle_;
 };

@@ -81,7 +81,10 @@ TEST_F(MachineTest, SaysWhatWasMisused) {
   const std::pair<const char*, std::function<void()>> cases[] = {
       {"Submit has blocks of 32 and 8 bytes", [&] { Escape(SubmitRequest{}, answer, 8); }},
       {"malformed header 104", [&] { Escape(EscapeHeader{EscapeCode{104}}, nullptr, 0); }},
-      {"malformed header 106, 0, 7", [&] { Escape(EscapeHeader{EscapeCode::kWaitIdle, {0, 7}}, nullptr, 0); }},
+      {"malformed header 106, 0, 7",
+       [&] {
+         Escape(EscapeHeader{EscapeCode::kWaitIdle, {0, 7}}, nullptr, 0);
+       }},
       {"context 5, which is not alive", [&] { Ask(SubmitRequest{.hwContext = 5}); }},
       {"released more often", [&] { Ask(ReleaseSharedInfoRequest{}); }},
       {"0x21 does not apply",
@@ -168,6 +171,23 @@ TEST_F(MachineTest, TheChipRunsLateAndTheApertureFollowsItsRegister) {
   dc_ = machine_.Dc(window_);
   Ask(WaitIdleRequest{});
   EXPECT_EQ(+pixelOf(first), 0x1234);
+}
+
+TEST_F(MachineTest, TheFirstTouchOfAWindowLeavesTheX87RegistersAlone) {
+  const SharedHwInfo shared = Ask(GetSharedInfoRequest{});
+  const uint32_t mapped =
+      Ask(VideoMemoryRequest{.operation = video_op::kMapSurface, .handle = AllocateDepth().value}).value;
+  uint32_t* const registers = FromWireAddress<uint32_t>(shared.registers);
+  registers[ApertureRegister(kDepthWindow)] =
+      registers[ApertureRegister((mapped - shared.aperture) >> kApertureWindowShift)];
+
+  float first = 1.5f, second = 2.5f;
+  asm volatile("flds %0; flds %1; movb $1, (%2); fstps %0; fstps %1"
+               : "+m"(first), "+m"(second)
+               : "r"(FromWireAddress(shared.aperture + kDepthWindow * kApertureWindowBytes))
+               : "memory");
+  EXPECT_EQ(first, 2.5f);
+  EXPECT_EQ(second, 1.5f);
 }
 
 TEST_F(MachineTest, AClipperKeepsBlitsInsideTheVisibleRegion) {
