@@ -103,6 +103,7 @@ struct alignas(32) BatchBuffers {
   PerVertex<uint32_t> backColorBuffer;
   PerVertex<uint32_t> frontSpecularBuffer;
   PerVertex<uint32_t> backSpecularBuffer;
+  PerVertex<uint32_t> flatSpecularBuffer;  // stands in while a flat-shaded face is drawn
   PerVertex<Vec4> eyePositionBuffer;
   PerVertex<Vec3> eyeNormalBuffer;
 

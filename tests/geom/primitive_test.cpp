@@ -135,7 +135,10 @@ TEST_F(PrimitiveTest, NearlyStraightStripSegmentsAreMerged) {
       {{{1, 1}, {9, 9}, {5, 5}}, "R(1,1)(9,9) L(9,9)(5,5)"},
   };
   for (const auto& [points, outline] : kCases) EXPECT_EQ(OutlineOf(GL_LINE_STRIP, points), outline);
-  EXPECT_EQ(Kinds(FeedbackPrimitives([] { DrawColored(GL_LINE_STRIP, {{1, 1}, {5, 5}, {9, 9}}, {kRed, kRed, kBlue}); })), "RL");
+  EXPECT_EQ(Kinds(FeedbackPrimitives([] {
+              DrawColored(GL_LINE_STRIP, {{1, 1}, {5, 5}, {9, 9}}, {kRed, kRed, kBlue});
+            })),
+            "RL");
 }
 
 TEST_F(PrimitiveTest, StippleRestartsOnlyWherePrimitivesDoUnderClipping) {
@@ -200,10 +203,28 @@ TEST_F(PrimitiveTest, FlatFacesTakeTheProvokingColorWholeOrClipped) {
 TEST_F(PrimitiveTest, FlatFacesKeepOneColorWithProjectiveCoordinates) {
   glShadeModel(GL_FLAT);
   UseQuadrantTexture();
-  glTexCoord4f(2.25f, 2.25f, 0, 3); // the white texel, and the red one if q is lost
+  glTexCoord4f(2.25f, 2.25f, 0, 3);  // the white texel, and the red one if q is lost
   ClearTo(kBlack);
   DrawColored(GL_QUADS, {{8, 8}, {56, 8}, {56, 56}, {8, 56}}, {kRed, kGreen, kBlue, kCyan});
   EXPECT_TRUE(ShowsRect(Present(), {8, 8, 48, 48}, kCyan));
+}
+
+TEST_F(PrimitiveTest, FlatFacesKeepOneSeparateSpecularColor) {
+  const GLfloat black[] = {0, 0, 0, 1};
+  glShadeModel(GL_FLAT);
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, black);
+  glColorMaterial(GL_FRONT, GL_SPECULAR);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
+  for (const GLenum enable : {GL_COLOR_MATERIAL, GL_LIGHTING, GL_LIGHT0}) glEnable(enable);
+  for (const GLint twoSided : {GL_FALSE, GL_TRUE}) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided);
+    for (const Path path : kPaths) {
+      UsePath(path);
+      ClearTo(kBlack);
+      DrawColored(GL_QUADS, {{8, 8}, {56, 8}, {56, 56}, {8, 56}}, {kRed, kGreen, kBlue, kCyan});
+      EXPECT_TRUE(ShowsRect(Present(), {8, 8, 48, 48}, kCyan)) << path << ", two-sided " << twoSided;
+    }
+  }
 }
 
 TEST_F(PrimitiveTest, PolygonOffsetAddsUnitsAndSlopeToEachPolygonAlone) {

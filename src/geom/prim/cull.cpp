@@ -51,7 +51,7 @@ void DrawInMode(GLContext& ctx, const Polygon<Vertices>& polygon, GLenum polygon
 template <class Vertices>
 void DrawShaded(GLContext& ctx, const Polygon<Vertices>& polygon, GLenum polygonMode) {
   if (!ctx.batch.modeBits.Has(DrawMode::kFlat)) return DrawInMode<false>(ctx, polygon, polygonMode);
-  const ProvokingColors colors(ctx.batch, polygon.v[0]);
+  const ProvokingColors colors(ctx.batch, polygon.v, polygon.count, polygon.v[0]);
   DrawInMode<true>(ctx, polygon, polygonMode);
 }
 

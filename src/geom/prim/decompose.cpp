@@ -10,7 +10,7 @@ namespace {
 template <bool kFlat, class Vertices>
 void EmitFace(GLContext& ctx, Primitive primitive, Vertices vertices, uint32_t count, uint32_t provoking) {
   if constexpr (kFlat) {
-    const ProvokingColors colors(ctx.batch, vertices[provoking]);
+    const ProvokingColors colors(ctx.batch, vertices, count, vertices[provoking]);
     EmitTriangles<true>(ctx, primitive, vertices, count);
   } else {
     EmitTriangles(ctx, primitive, vertices, count);
@@ -28,20 +28,16 @@ void Decompose(GLContext& ctx, GLenum mode, Vertices v, uint32_t count) {
       } else {
         return EmitTriangles(ctx, Primitive::kTriangles, v, count - count % 3);
       }
-    case GL_TRIANGLE_STRIP:
-      return EmitTriangles(ctx, Primitive::kStrip, v, count);
-    case GL_TRIANGLE_FAN:
-      return EmitTriangles(ctx, Primitive::kFan, v, count);
+    case GL_TRIANGLE_STRIP: return EmitTriangles(ctx, Primitive::kStrip, v, count);
+    case GL_TRIANGLE_FAN: return EmitTriangles(ctx, Primitive::kFan, v, count);
     case GL_QUADS:
       for (uint32_t i = 0; i + 3 < count; i += 4) EmitFace<kFlat>(ctx, Primitive::kFan, v + i, 4, 3);
       return;
     case GL_QUAD_STRIP:
       for (uint32_t i = 0; i + 3 < count; i += 2) EmitFace<kFlat>(ctx, Primitive::kStrip, v + i, 4, 3);
       return;
-    case GL_POLYGON:
-      return EmitFace<kFlat>(ctx, Primitive::kFan, v, count, 0);
-    default:
-      return DrawPointsOrLines(ctx, mode, v, count);
+    case GL_POLYGON: return EmitFace<kFlat>(ctx, Primitive::kFan, v, count, 0);
+    default: return DrawPointsOrLines(ctx, mode, v, count);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <type_traits>
 
+#include "base/scoped_value.h"
 #include "geom/prim/decompose.h"
 #include "geom/prim/walk.h"
 
@@ -18,23 +19,29 @@ void EmitTriangles(GLContext& ctx, Primitive primitive, const uint32_t* indices,
   (kFlat ? ctx.batch.procs.triEmitIndexedFlat : ctx.batch.procs.triEmitIndexed)(ctx, primitive, indices, count);
 }
 
-// While it lives, whatever draws from the batch gives every vertex the colours of the provoking one.
+// While it lives, whatever draws a face from the batch gives each vertex the colours of the provoking one.
 class ProvokingColors {
  public:
-  ProvokingColors(VertexBatch& batch, uint32_t provoking)
-      : format_(batch.vertexFormatCode), wasConstant_(format_.Has(VertexFormat::kConstantColor)) {
-    if (wasConstant_) return;
-    format_.Set(VertexFormat::kConstantColor);
+  template <class Vertices>
+  ProvokingColors(VertexBatch& batch, Vertices face, uint32_t count, uint32_t provoking)
+      : format_(batch.vertexFormatCode, batch.vertexFormatCode), specular_(batch.frontSpecular, batch.frontSpecular) {
+    if (batch.vertexFormatCode.Has(VertexFormat::kConstantColor)) return;
+    batch.vertexFormatCode.Set(VertexFormat::kConstantColor);
     batch.constantColor = batch.frontColors[provoking];
-    if (batch.frontSpecular) batch.constantSpecular = batch.frontSpecular[provoking];
+    if (!batch.modeBits.Has(DrawMode::kSeparateSpecular)) return;
+
+    // The chip gets a specular word with every vertex, because its top byte is the vertex's own fog factor.
+    constexpr uint32_t kFogByte = 0xFF000000;
+    uint32_t* flat = batch.buffers->flatSpecularBuffer.data();
+    batch.constantSpecular = batch.frontSpecular[provoking];
+    for (uint32_t i = 0; i < count; ++i)
+      flat[face[i]] = (batch.frontSpecular[face[i]] & kFogByte) | (batch.constantSpecular & ~kFogByte);
+    batch.frontSpecular = flat;
   }
-  ~ProvokingColors() { format_.Assign(VertexFormat::kConstantColor, wasConstant_); }
-  ProvokingColors(const ProvokingColors&) = delete;
-  ProvokingColors& operator=(const ProvokingColors&) = delete;
 
  private:
-  VertexFormatCode& format_;
-  const bool wasConstant_;
+  ScopedValue<VertexFormatCode> format_;
+  ScopedValue<uint32_t*> specular_;
 };
 
 // For GL_POINTS and the three line modes.
