@@ -60,7 +60,7 @@ class RegisterWriter {
     if (last == RegTexConfig) ctx_.hw.shadow.Store(kPaletteReload, false);
   }
 
-  void SendIfDirty(Reg reg) {
+  QM_INLINE void SendIfDirty(Reg reg) {
     if (ctx_.hw.shadow.IsDirty(reg)) Send(reg, reg);
   }
 

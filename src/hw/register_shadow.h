@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "os/calling_convention.h"
 #include "wire/registers.h"
 
 namespace qm {
@@ -11,10 +12,10 @@ namespace qm {
 class RegisterShadow {
  public:
   // The bit of the dirty word that stands for a register. The fog table's registers share one.
-  static constexpr uint32_t DirtyBit(Reg reg) {
-    if (reg <= RegFogTable) return 1u << (reg - kFirstStateReg);
-    if (reg < RegFogControl) return DirtyBit(RegFogTable);
-    return DirtyBit(RegFogTable) << (reg - RegFogControl + 1);
+  QM_INLINE static constexpr uint32_t DirtyBit(Reg reg) {
+    const unsigned index = reg - kFirstStateReg;
+    if (reg >= RegFogControl) return 1u << (index - (kFogTableRegCount - 1));
+    return 1u << (reg < RegFogTable ? index : RegFogTable - kFirstStateReg);
   }
 
   // The bits of all registers from first to last.
@@ -31,29 +32,29 @@ class RegisterShadow {
   }
 
   // Marks the register dirty only on a change.
-  void Set(Reg reg, uint32_t value) {
+  QM_INLINE void Set(Reg reg, uint32_t value) {
     if (value != Get(reg)) Mark(reg);
     Store(reg, value);
   }
 
   template <class T>
-  void Set(Field field, T value) {
+  QM_INLINE void Set(Field field, T value) {
     Set(field.reg, With(field, value));
   }
 
   // Changes the value and leaves the dirty word alone, for callers that send the register themselves.
-  void Store(Reg reg, uint32_t value) { values_[reg - kFirstStateReg] = value; }
+  QM_INLINE void Store(Reg reg, uint32_t value) { values_[reg - kFirstStateReg] = value; }
 
   template <class T>
-  void Store(Field field, T value) {
+  QM_INLINE void Store(Field field, T value) {
     Store(field.reg, With(field, value));
   }
 
   uint32_t DirtyWord() const { return dirty_; }
   bool AnyDirty() const { return dirty_ != 0; }
-  bool IsDirty(Reg reg) const { return (dirty_ & DirtyBit(reg)) != 0; }
+  QM_INLINE bool IsDirty(Reg reg) const { return (dirty_ & DirtyBit(reg)) != 0; }
 
-  void Mark(Reg reg) { dirty_ |= DirtyBit(reg); }
+  QM_INLINE void Mark(Reg reg) { dirty_ |= DirtyBit(reg); }
   void MarkAll() { dirty_ = ~0u; }
   void MarkScissorStale() { dirty_ |= kScissorStale; }
   // After a change of the drawable's size, the viewport or the clip box.
@@ -64,7 +65,7 @@ class RegisterShadow {
 
  private:
   template <class T>
-  uint32_t With(Field field, T value) const {
+  QM_INLINE uint32_t With(Field field, T value) const {
     return (Get(field.reg) & ~field.Mask()) | field.Encode(value);
   }
 

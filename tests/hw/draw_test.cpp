@@ -264,4 +264,16 @@ TEST_F(ChipDrawTest, BothBuffersOrNone) {
   EXPECT_TRUE(ShowsRect(Present(), {32, 0, 32, 64}, kGreen, kBlue));
 }
 
+TEST_F(ChipDrawTest, TheClearOfFreshSurfacesStaysOutOfTheListBeingCompiled) {
+  Open({.untouched = true});
+  glClearColor(0, 0, 1, 0);
+  glNewList(1, GL_COMPILE);
+  EXPECT_EQ(ReadBack().Count(kBlue), kAllPixels);
+  glEndList();
+
+  glRecti(-1, -1, 1, 1);
+  glCallList(1);
+  EXPECT_EQ(Present().Count(kWhite), kAllPixels);
+}
+
 }  // namespace
