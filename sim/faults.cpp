@@ -37,20 +37,27 @@ int Faults::Injected() const {
   return injected_;
 }
 
+std::string Faults::LastInjected() const {
+  LockedSystem lock;
+  return lastInjected_;
+}
+
 std::optional<int32_t> Faults::Check(Call kind, std::string_view name) {
   Counter& counter = counters_[static_cast<size_t>(kind)];
   ++counter.calls;
-  if (counter.calls >= counter.firstFailure && counter.calls <= counter.lastFailure) {
-    ++injected_;
-    return 0;
-  }
+  if (counter.calls >= counter.firstFailure && counter.calls <= counter.lastFailure) return Inject(name, 0);
   for (Refusal& refusal : refusals_) {
     if (refusal.times == 0 || refusal.name != name) continue;
     if (refusal.times != kAlways) --refusal.times;
-    ++injected_;
-    return refusal.result;
+    return Inject(name, refusal.result);
   }
   return std::nullopt;
+}
+
+int32_t Faults::Inject(std::string_view name, int32_t result) {
+  ++injected_;
+  lastInjected_ = name;
+  return result;
 }
 
 }  // namespace sim

@@ -44,6 +44,8 @@ class Faults {
   // Counted since the machine started.
   int Calls(Call kind) const;
   int Injected() const;
+  // The plain name of the call that was last made to fail.
+  std::string LastInjected() const;
 
   // For the machine: counts a call, and gives the result with which it has to fail, if it has to.
   std::optional<int32_t> Check(Call kind, std::string_view name);
@@ -59,9 +61,12 @@ class Faults {
     int32_t result;
   };
 
+  int32_t Inject(std::string_view name, int32_t result);
+
   std::array<Counter, 4> counters_;
   std::vector<Refusal> refusals_;
   int injected_ = 0;
+  std::string lastInjected_;
 };
 
 }  // namespace sim
