@@ -19,7 +19,7 @@ enum class Call {
   kAllocation,  // GlobalAlloc
   kEscape,
   kDirectDraw,
-  kSystem,  // the system version, and the creation of a mutex, a thread slot, a window, a region, a bitmap or a DC
+  kSystem,  // the system version, a pixel format, and the creation of a mutex, a window, a bitmap or a DC
 };
 
 enum class Repeat { kOnce, kFromThenOn };

@@ -61,7 +61,6 @@ std::string Census::Describe() const {
   const std::pair<int, const char*> counts[] = {
       {blocks, "memory blocks"},
       {syncObjects, "locks"},
-      {threadSlots, "thread slots"},
       {registryKeys, "registry keys"},
       {deviceContexts, "device contexts"},
       {gdiObjects, "GDI objects"},
@@ -159,7 +158,8 @@ HDC Machine::Dc(HWND window) { return LiveWindow(*LockedSystem(), window).dc; }
 HDC Machine::MemoryDc(int width, int height, const PixelFormat& format) {
   LockedSystem system;
   const auto bits = static_cast<WORD>(system->kernel.memory.Mode().bits);
-  const auto bitmap = system->gdi.Add<HGDIOBJ>(Owner::kOthers, Bitmap({sizeof(BITMAPINFOHEADER), width, height, 1, bits}));
+  const auto bitmap =
+      system->gdi.Add<HGDIOBJ>(Owner::kOthers, Bitmap({sizeof(BITMAPINFOHEADER), width, height, 1, bits}));
   return system->gdi.Add<HDC>(Owner::kOthers, DeviceContext{.bitmap = bitmap, .pixelFormat = PixelFormatIndex(format)});
 }
 
@@ -246,7 +246,6 @@ Census Machine::TakeCensus() {
   LockedSystem system;
   Census census{.blocks = system->heap.BlockCount(),
                 .syncObjects = static_cast<int>(system->process.locks.size()),
-                .threadSlots = static_cast<int>(system->process.slots.size()),
                 .registryKeys = static_cast<int>(system->process.registryKeys.size()),
                 .windowClasses = static_cast<int>(system->desktop.classes.size()),
                 .directDrawObjects = system->directDraw.CountAlive(ComObject::Kind::kDirectDraw),

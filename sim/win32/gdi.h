@@ -70,7 +70,7 @@ class Gdi {
  private:
   struct Entry {
     Owner owner;
-    std::variant<DeviceContext, Bitmap, Brush, Region> object;
+    std::variant<DeviceContext, Bitmap, Brush> object;
   };
 
   std::map<const void*, Entry> entries_;

@@ -1,7 +1,6 @@
-// What the kernel keeps for the process: its locks, its thread slots and its open registry keys.
+// What the kernel keeps for the process: its locks and its open registry keys.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,9 +22,8 @@ class ThreadLock {
 void ExpectNoLocksHeld(const char* after);
 
 struct Process {
-  std::map<const void*, ThreadLock> locks;                // by handle, or by the address of the critical section
-  std::map<uint32_t, std::map<uint32_t, void*>> slots;  // by index, then by thread id
-  std::map<const void*, std::string> registryKeys;        // paths by handle
+  std::map<const void*, ThreadLock> locks;          // by handle, or by the address of the critical section
+  std::map<const void*, std::string> registryKeys;  // paths by handle
 };
 
 }  // namespace sim

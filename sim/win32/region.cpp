@@ -5,11 +5,6 @@
 
 namespace sim {
 
-void Region::Add(const RECT& rect) {
-  Subtract(rect);
-  Append(rect);
-}
-
 void Region::Subtract(const RECT& hole) {
   for (const RECT& rect : std::exchange(rects_, {})) {
     const RECT cut = Overlap(rect, hole);

@@ -30,7 +30,6 @@ class Region {
 
   const std::vector<RECT>& rects() const { return rects_; }
 
-  void Add(const RECT& rect);
   void Subtract(const RECT& hole);
   Region Intersection(const Region& other) const;
 

@@ -1,4 +1,4 @@
-// Thread ids, yielding, thread slots, mutexes and critical sections.
+// Thread ids, yielding, mutexes and critical sections.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,13 +32,6 @@ bool DeleteLock(const void* key, const char* call) {
   if (!lock) return false;
   if (std::count(locksHeld, locksHeld + locksHeldCount, lock)) ReportFatal("%s on a lock that is held", call);
   return LockedSystem()->process.locks.erase(key);
-}
-
-void** FindSlot(System& system, DWORD slot, const char* call) {
-  const auto found = system.process.slots.find(slot);
-  if (found != system.process.slots.end()) return &found->second[GetCurrentThreadId()];
-  ReportMisuse("%s on slot %u, which is not allocated", call, slot);
-  return nullptr;
 }
 
 // The driver waits for the hardware lock without limit. This turns a hang into a message.
@@ -95,32 +88,6 @@ DWORD WINAPI GetCurrentThreadId() {
 void WINAPI Sleep(DWORD) {
   WatchHardwareLock();
   std::this_thread::yield();
-}
-
-DWORD WINAPI TlsAlloc() {
-  if (SystemCallFails("TlsAlloc")) return TLS_OUT_OF_INDEXES;
-  LockedSystem system;
-  DWORD slot = 0;
-  while (!system->process.slots.try_emplace(slot).second) ++slot;
-  return slot;
-}
-
-BOOL WINAPI TlsFree(DWORD slot) {
-  LockedSystem system;
-  return FindSlot(*system, slot, "TlsFree") && system->process.slots.erase(slot);
-}
-
-LPVOID WINAPI TlsGetValue(DWORD slot) {
-  LockedSystem system;
-  void** value = FindSlot(*system, slot, "TlsGetValue");
-  return value ? *value : nullptr;
-}
-
-BOOL WINAPI TlsSetValue(DWORD slot, LPVOID newValue) {
-  LockedSystem system;
-  void** value = FindSlot(*system, slot, "TlsSetValue");
-  if (value) *value = newValue;
-  return value != nullptr;
 }
 
 HANDLE WINAPI CreateMutexA(void*, BOOL owned, LPCSTR name) {

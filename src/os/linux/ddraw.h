@@ -43,7 +43,6 @@ inline constexpr DWORD DDPF_RGB = 0x40;
 inline constexpr DWORD DDLOCK_WAIT = 0x1;
 inline constexpr DWORD DDBLT_ASYNC = 0x200;
 inline constexpr DWORD DDBLT_COLORFILL = 0x400;
-inline constexpr DWORD DDBLT_WAIT = 0x1000000;
 
 struct DDPIXELFORMAT {
   DWORD dwSize, dwFlags, dwFourCC;

@@ -1,31 +1,26 @@
-// Device contexts, pixel formats, regions, bitmaps and the escape to the display driver.
+// Device contexts, pixel formats, clip lists, bitmaps and the escape to the display driver.
 #pragma once
 
 #include "os/linux/types.h"
 
 using HGDIOBJ = void*;
 using HBITMAP = struct HBITMAP__*;
-using HRGN = struct HRGN__*;
 
 inline constexpr DWORD OBJ_BRUSH = 2;
 inline constexpr DWORD OBJ_DC = 3;
 inline constexpr DWORD OBJ_BITMAP = 7;
-inline constexpr DWORD OBJ_REGION = 8;
 inline constexpr DWORD OBJ_MEMDC = 10;
-inline constexpr int BITSPIXEL = 12;
 inline constexpr int WHITE_BRUSH = 0;
 inline constexpr int BLACK_BRUSH = 4;
 
 QM_OS_CALL DWORD WINAPI GetObjectType(HGDIOBJ object);
 QM_OS_CALL int WINAPI GetObjectA(HANDLE object, int size, LPVOID description);
 QM_OS_CALL HGDIOBJ WINAPI GetStockObject(int which);
-QM_OS_CALL HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 QM_OS_CALL BOOL WINAPI DeleteObject(HGDIOBJ object);
 QM_OS_CALL HDC WINAPI CreateCompatibleDC(HDC dc);
 QM_OS_CALL BOOL WINAPI DeleteDC(HDC dc);
 QM_OS_CALL HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 QM_OS_CALL HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type);
-QM_OS_CALL int WINAPI GetDeviceCaps(HDC dc, int index);
 QM_OS_CALL BOOL WINAPI GdiFlush();
 QM_OS_CALL int WINAPI ExtEscape(HDC dc, int escape, int inputSize, LPCSTR input, int outputSize, LPSTR output);
 
@@ -57,11 +52,6 @@ QM_OS_CALL int WINAPI GetPixelFormat(HDC dc);
 QM_OS_CALL int WINAPI DescribePixelFormat(HDC dc, int format, UINT size, PIXELFORMATDESCRIPTOR* descriptor);
 
 inline constexpr DWORD RDH_RECTANGLES = 1;
-inline constexpr int RGN_AND = 1;
-inline constexpr int ERROR = 0;
-inline constexpr int NULLREGION = 1;
-inline constexpr int SIMPLEREGION = 2;
-inline constexpr int COMPLEXREGION = 3;
 
 struct RGNDATAHEADER {
   DWORD dwSize, iType, nCount, nRgnSize;
@@ -73,13 +63,6 @@ struct RGNDATA {
   RGNDATAHEADER rdh;
   char Buffer[1];
 };
-
-QM_OS_CALL HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
-QM_OS_CALL HRGN WINAPI CreateRectRgnIndirect(const RECT* rect);
-QM_OS_CALL HRGN WINAPI ExtCreateRegion(const void* transform, DWORD size, const RGNDATA* data);
-QM_OS_CALL int WINAPI CombineRgn(HRGN result, HRGN first, HRGN second, int mode);
-QM_OS_CALL DWORD WINAPI GetRegionData(HRGN region, DWORD size, RGNDATA* data);
-QM_OS_CALL BOOL WINAPI FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
 inline constexpr DWORD BI_RGB = 0;
 inline constexpr DWORD BI_BITFIELDS = 3;

@@ -23,21 +23,14 @@ QM_OS_CALL DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR path, DWORD siz
 QM_OS_CALL int WINAPI lstrcmpiA(LPCSTR left, LPCSTR right);
 
 using HGLOBAL = HANDLE;
-inline constexpr UINT GMEM_FIXED = 0;
 inline constexpr UINT GMEM_ZEROINIT = 0x40;
 
 QM_OS_CALL HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T size);
 QM_OS_CALL HGLOBAL WINAPI GlobalFree(HGLOBAL block);
 QM_OS_CALL SIZE_T WINAPI GlobalSize(HGLOBAL block);
 
-inline constexpr DWORD TLS_OUT_OF_INDEXES = 0xFFFFFFFF;
-
 QM_OS_CALL DWORD WINAPI GetCurrentThreadId();
 QM_OS_CALL void WINAPI Sleep(DWORD milliseconds);
-QM_OS_CALL DWORD WINAPI TlsAlloc();
-QM_OS_CALL BOOL WINAPI TlsFree(DWORD slot);
-QM_OS_CALL LPVOID WINAPI TlsGetValue(DWORD slot);
-QM_OS_CALL BOOL WINAPI TlsSetValue(DWORD slot, LPVOID value);
 
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
 inline constexpr DWORD WAIT_OBJECT_0 = 0;

@@ -62,10 +62,7 @@ struct GUID {
 inline constexpr HRESULT S_OK = 0;
 inline constexpr auto E_NOINTERFACE = static_cast<HRESULT>(0x80004002);
 inline constexpr auto E_FAIL = static_cast<HRESULT>(0x80004005);
-inline constexpr auto E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
 inline constexpr auto E_INVALIDARG = static_cast<HRESULT>(0x80070057);
 
-constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
-constexpr bool FAILED(HRESULT result) { return result < 0; }
 constexpr WORD LOWORD(ULONG_PTR value) { return static_cast<WORD>(value); }
 constexpr WORD HIWORD(ULONG_PTR value) { return static_cast<WORD>(value >> 16); }
