@@ -67,22 +67,14 @@ struct ClientArrayState {
 
 inline ClientArray& ClientArrayState::Of(ArrayBit bit) {
   switch (bit) {
-    case ArrayBit::kNormal:
-      return normal;
-    case ArrayBit::kColor:
-      return color;
-    case ArrayBit::kIndex:
-      return index;
-    case ArrayBit::kEdgeFlag:
-      return edgeFlag;
-    case ArrayBit::kTexCoord0:
-      return texCoord[0];
-    case ArrayBit::kTexCoord1:
-      return texCoord[1];
-    case ArrayBit::kFogCoord:
-      return fogCoord;
-    default:
-      return vertex;
+    case ArrayBit::kNormal: return normal;
+    case ArrayBit::kColor: return color;
+    case ArrayBit::kIndex: return index;
+    case ArrayBit::kEdgeFlag: return edgeFlag;
+    case ArrayBit::kTexCoord0: return texCoord[0];
+    case ArrayBit::kTexCoord1: return texCoord[1];
+    case ArrayBit::kFogCoord: return fogCoord;
+    default: return vertex;
   }
 }
 

@@ -15,7 +15,7 @@ enum class VertexFormat : uint32_t {
   kSeparateSpecular = 0x20,  // the specular red, green and blue are in use
   kProjective0 = 0x40,       // generation or the texture matrix of the unit makes a q
   kProjective1 = 0x80,
-  kWideTexCoords = 0x400,    // the application gave a q
+  kWideTexCoords = 0x400,  // the application gave a q
 };
 QM_FLAG_ENUM(VertexFormat)
 

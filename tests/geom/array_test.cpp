@@ -167,12 +167,9 @@ TEST_F(ArrayTest, InterleavedFormatsPlaceTheirParts) {
   const struct {
     GLenum format;
     int texCoord, color, normal, vertex, stride;
-  } kCases[] = {{GL_V2F, kAbsent, kAbsent, kAbsent, 0, 8},
-                {GL_T4F_C4F_N3F_V4F, 0, 16, 32, 44, 60},
-                {GL_C4UB_V3F, kAbsent, 0, kAbsent, 4, 16},
-                {GL_T2F_C4UB_V3F, 0, 8, kAbsent, 12, 24},
-                {GL_N3F_V3F, kAbsent, kAbsent, 0, 12, 24},
-                {GL_T2F_C3F_V3F, 0, 8, kAbsent, 20, 32}};
+  } kCases[] = {{GL_V2F, kAbsent, kAbsent, kAbsent, 0, 8}, {GL_T4F_C4F_N3F_V4F, 0, 16, 32, 44, 60},
+                {GL_C4UB_V3F, kAbsent, 0, kAbsent, 4, 16}, {GL_T2F_C4UB_V3F, 0, 8, kAbsent, 12, 24},
+                {GL_N3F_V3F, kAbsent, kAbsent, 0, 12, 24}, {GL_T2F_C3F_V3F, 0, 8, kAbsent, 20, 32}};
   char data[64];
   const auto offset = [&](GLenum array, GLenum pointer) {
     return glIsEnabled(array) ? static_cast<char*>(Pointer(pointer)) - data : kAbsent;
@@ -306,7 +303,8 @@ TEST_F(ArrayTest, ChangingOneLockedArrayLeavesWhatAFullFetchWould) {
       PacketLog log(machine());
       DrawIndices(GL_QUADS, {0, 1, 2, 3});
       std::vector<uint32_t> words;
-      for (const auto& packet : log.All<sim::DrawPacket>()) words.insert(words.end(), packet.data.begin(), packet.data.end());
+      for (const auto& packet : log.All<sim::DrawPacket>())
+        words.insert(words.end(), packet.data.begin(), packet.data.end());
       return words;
     };
     EXPECT_TRUE(drawn().empty());
@@ -345,7 +343,9 @@ TEST_F(ArrayTest, LockedColorsConvertByShifts) {
 }
 
 TEST_F(ArrayTest, AwkwardLockedArraysStillDrawRight) {
-  const auto drawn = [](size_t lockCount) { return Outline(FeedbackPrimitives([=] { DrawLocked(GL_LINES, {0, 1}, lockCount); })); };
+  const auto drawn = [](size_t lockCount) {
+    return Outline(FeedbackPrimitives([=] { DrawLocked(GL_LINES, {0, 1}, lockCount); }));
+  };
   const GLdouble doubles[] = {1, 2, 3, 4};
   const GLfloat floats[] = {5, 6, 7, 8};
   alignas(4) char misaligned[1 + sizeof floats];
@@ -370,7 +370,8 @@ TEST_F(ArrayTest, TriangleListsAreJoinedIntoStrips) {
   const Mesh mesh(CirclePoints(2000));
   mesh.Enable();
   Indices longStrip;
-  for (GLuint i = 0; i < 3000; ++i) longStrip.insert(longStrip.end(), {(i + i % 2) % 2000, (i + 1 - i % 2) % 2000, (i + 2) % 2000});
+  for (GLuint i = 0; i < 3000; ++i)
+    longStrip.insert(longStrip.end(), {(i + i % 2) % 2000, (i + 1 - i % 2) % 2000, (i + 2) % 2000});
 
   for (const bool locked : {false, true}) {
     if (locked) glLockArraysEXT(0, 2000);
@@ -383,8 +384,9 @@ TEST_F(ArrayTest, TriangleListsAreJoinedIntoStrips) {
     };
     EXPECT_EQ(stripLengths({0, 1, 2, 2, 1, 3, 2, 3, 4, 7, 8, 9, 5}), (Indices{5, 3}));
     EXPECT_EQ(stripLengths({0, 1, 2, 1, 2, 3}), (Indices{3, 3}));
-    EXPECT_TRUE(SameTrace(FeedbackPrimitives([&] { DrawIndices(GL_TRIANGLES, longStrip); }),
-                          FeedbackPrimitives([&] { DrawIndices<GLushort>(GL_TRIANGLES, GL_UNSIGNED_SHORT, longStrip); })));
+    EXPECT_TRUE(SameTrace(FeedbackPrimitives([&] { DrawIndices(GL_TRIANGLES, longStrip); }), FeedbackPrimitives([&] {
+                            DrawIndices<GLushort>(GL_TRIANGLES, GL_UNSIGNED_SHORT, longStrip);
+                          })));
   }
 }
 

@@ -115,8 +115,8 @@ TEST_F(EvaluatorTest, NormalsComeFromTheMapOrTheSurface) {
   EXPECT_NEAR(red(), 112, 0.01);
 
   // Unevenly weighted points of the plane z = 4x / 3, whose normal is (-0.8, 0, 0.6).
-  const GLfloat rational[] = {0, 0, 0, 1, 0, 2, 0, 2, 0.9f, 0, 1.2f, 3, 0.3f, 1, 0.4f, 1,
-                              0.6f, 0, 0.8f, 1, 1.2f, 2, 1.6f, 2};
+  const GLfloat rational[] = {0,    0, 0,    1, 0,    2, 0,    2, 0.9f, 0, 1.2f, 3,
+                              0.3f, 1, 0.4f, 1, 0.6f, 0, 0.8f, 1, 1.2f, 2, 1.6f, 2};
   glMap2f(GL_MAP2_VERTEX_4, 0, 1, 8, 3, 0, 1, 4, 2, rational);
   glEnable(GL_MAP2_VERTEX_4);
   glEnable(GL_AUTO_NORMAL);

@@ -239,8 +239,8 @@ TEST_F(LightingTest, ColorMaterialFollowsOneColorOfItsFaces) {
   SetLight(GL_AMBIENT, {0.25, 0.25, 0.25, 1});
   glColor4f(1, 0, 0.5, 0.5);
   const std::pair<GLenum, Floats> kCases[] = {
-      {GL_AMBIENT, {255, 204, 255, 255}},  {GL_DIFFUSE, {255, 22, 150, 127}},
-      {GL_SPECULAR, {255, 226, 255, 255}}, {GL_EMISSION, {255, 226, 255, 255}},
+      {GL_AMBIENT, {255, 204, 255, 255}},           {GL_DIFFUSE, {255, 22, 150, 127}},
+      {GL_SPECULAR, {255, 226, 255, 255}},          {GL_EMISSION, {255, 226, 255, 255}},
       {GL_AMBIENT_AND_DIFFUSE, {255, 0, 184, 127}},
   };
   for (const auto& [mode, expected] : kCases) {
@@ -344,7 +344,10 @@ TEST_F(LightingTest, QueriesGiveEyeSpaceAndTheIntegerRanges) {
 TEST_F(LightingTest, BadArgumentsChangeNothing) {
   GLfloat out[4];
   const std::pair<std::function<void()>, GLenum> kCases[] = {
-      {[] { SetLight(GL_AMBIENT, {1, 1, 1, 1}, GL_LIGHT0 + 8); }, GL_INVALID_ENUM},
+      {[] {
+         SetLight(GL_AMBIENT, {1, 1, 1, 1}, GL_LIGHT0 + 8);
+       },
+       GL_INVALID_ENUM},
       {[] { SetLight(GL_EMISSION, {}); }, GL_INVALID_ENUM},
       {[] { glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 90.5); }, GL_INVALID_VALUE},
       {[] { glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, NAN); }, GL_INVALID_VALUE},

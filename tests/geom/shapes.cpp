@@ -52,7 +52,9 @@ testing::AssertionResult SameTrace(const Traced& actual, const Traced& expected)
   if (actual.size() != expected.size())
     return testing::AssertionFailure() << actual.size() << " primitives in place of " << expected.size();
   for (size_t i = 0; i < actual.size(); ++i) {
-    const auto matchesFrom = [&](size_t start) { return FloatsNear(ValuesOf(actual[i], start), ValuesOf(expected[i])); };
+    const auto matchesFrom = [&](size_t start) {
+      return FloatsNear(ValuesOf(actual[i], start), ValuesOf(expected[i]));
+    };
     const bool turned = KindOf(actual[i]) == 'T' && (matchesFrom(1) || matchesFrom(2));
     if (!turned && !matchesFrom(0)) return matchesFrom(0) << " in primitive " << i;
   }

@@ -59,8 +59,8 @@ TEST_F(StageTest, EveryKernelProjectsAndClassifiesAlike) {
         glVertex2f(0, 1);
         glEnd();
       });
-      EXPECT_EQ(Outline(traced), userPlane ? "P(40,48) P(32,48) P(24,16) P(32,32)"
-                                           : "P(40,48) P(60,32) P(32,48) P(24,16) P(32,32)");
+      EXPECT_EQ(Outline(traced),
+                userPlane ? "P(40,48) P(32,48) P(24,16) P(32,32)" : "P(40,48) P(60,32) P(32,48) P(24,16) P(32,32)");
       EXPECT_NEAR(traced.at(0).vertices[0].position[2], 0.875, 1e-4);
       EXPECT_NEAR(traced.at(0).vertices[0].position[3], 4, 1e-4);
 
@@ -145,7 +145,8 @@ TEST_F(StageTest, SphereMapReadsNormalsAlsoWithoutLighting) {
     Generate(GL_S, GL_SPHERE_MAP);
     Generate(GL_T, GL_SPHERE_MAP);
     // Looking down the z axis, the coordinates are half the unit normal's x and y, plus a half.
-    const std::pair<Four, Floats> kCases[] = {{{3, 0, 4}, {0.8f, 0.5f}}, {{0, -0.8f, 0.6f}, {0.5f, 0.1f}}, {{}, {0.5f, 0.5f}}};
+    const std::pair<Four, Floats> kCases[] = {
+        {{3, 0, 4}, {0.8f, 0.5f}}, {{0, -0.8f, 0.6f}, {0.5f, 0.1f}}, {{}, {0.5f, 0.5f}}};
     for (const auto& [normal, expected] : kCases) {
       glNormal3fv(normal.data());
       const sim::ChipVertex sent = SentVertex(-0.5f);

@@ -36,8 +36,10 @@ uint32_t ChannelByte(T value) {
   } else {
     constexpr int kBits = std::numeric_limits<T>::digits;
     const auto magnitude = static_cast<uint32_t>(value > 0 ? value : 0);
-    if constexpr (kBits < 8) return magnitude << (8 - kBits);
-    else return magnitude >> (kBits - 8);
+    if constexpr (kBits < 8)
+      return magnitude << (8 - kBits);
+    else
+      return magnitude >> (kBits - 8);
   }
 }
 

@@ -40,7 +40,8 @@ class ElementIssuer {
   }
 
   void Add(const ClientArray& array) {
-    if (array.pointer) streams_[count_++] = {array.fetch, static_cast<const std::byte*>(array.pointer), array.effectiveStride};
+    if (array.pointer)
+      streams_[count_++] = {array.fetch, static_cast<const std::byte*>(array.pointer), array.effectiveStride};
   }
 
   struct Stream {
@@ -71,8 +72,9 @@ void CompilePrimitive(GLContext& ctx, GLenum mode, Indices indices, GLsizei coun
 
 void ArrDrawTrianglesAsStrips(GLContext& ctx, uint32_t count, const uint32_t* indices) {
   const ElementIssuer issuer(ctx, kBatchArrays);
-  JoinIntoStrips(indices, count, ctx.batch.buffers->stripBuffer, KeepEveryTriangle,
-                 [&](const uint32_t* strip, uint32_t length) { DrawImmediate(issuer, GL_TRIANGLE_STRIP, strip, length); });
+  JoinIntoStrips(
+      indices, count, ctx.batch.buffers->stripBuffer, KeepEveryTriangle,
+      [&](const uint32_t* strip, uint32_t length) { DrawImmediate(issuer, GL_TRIANGLE_STRIP, strip, length); });
 }
 
 void ArrDrawElementsImmediate(GLContext& ctx, GLenum mode, uint32_t count, const uint32_t* indices) {
@@ -130,7 +132,8 @@ void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (!CheckRangeAndMode(mode, first, count) || count == 0) return;
   // With the class set here, glBegin does not bind the texture of attenuated points.
   PrimSetClass(ctx, PrimClassOf(mode));
-  DrawImmediate(ElementIssuer(ctx, kBatchArrays), mode, Run{static_cast<uint32_t>(first)}, static_cast<uint32_t>(count));
+  DrawImmediate(ElementIssuer(ctx, kBatchArrays), mode, Run{static_cast<uint32_t>(first)},
+                static_cast<uint32_t>(count));
 }
 
 void GLAPIENTRY glDrawArraysEXT(GLenum mode, GLint first, GLsizei count) { glDrawArrays(mode, first, count); }
@@ -164,14 +167,10 @@ void GLAPIENTRY ListCompileDrawElements(GLenum mode, GLsizei count, GLenum type,
   GLContext& ctx = CurrentContext();
   if (!ValidateForCommand(ctx) || !CheckRangeAndMode(mode, 0, count)) return;
   switch (type) {
-    case GL_UNSIGNED_INT:
-      return CompilePrimitive(ctx, mode, static_cast<const GLuint*>(indices), count);
-    case GL_UNSIGNED_SHORT:
-      return CompilePrimitive(ctx, mode, static_cast<const GLushort*>(indices), count);
-    case GL_UNSIGNED_BYTE:
-      return CompilePrimitive(ctx, mode, static_cast<const GLubyte*>(indices), count);
-    default:
-      return StateSetError(GL_INVALID_ENUM);
+    case GL_UNSIGNED_INT: return CompilePrimitive(ctx, mode, static_cast<const GLuint*>(indices), count);
+    case GL_UNSIGNED_SHORT: return CompilePrimitive(ctx, mode, static_cast<const GLushort*>(indices), count);
+    case GL_UNSIGNED_BYTE: return CompilePrimitive(ctx, mode, static_cast<const GLubyte*>(indices), count);
+    default: return StateSetError(GL_INVALID_ENUM);
   }
 }
 

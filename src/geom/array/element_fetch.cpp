@@ -37,11 +37,11 @@ constexpr FetchRow kNormalFetches[] = {
 };
 
 constexpr FetchRow kColorFetches[] = {
-    kRow<GLubyte, 3, &D::glColor3ubv>,  kRow<GLubyte, 4, &D::glColor4ubv>,  kRow<GLfloat, 3, &D::glColor3fv>,
-    kRow<GLfloat, 4, &D::glColor4fv>,   kRow<GLbyte, 3, &D::glColor3bv>,    kRow<GLbyte, 4, &D::glColor4bv>,
-    kRow<GLshort, 3, &D::glColor3sv>,   kRow<GLshort, 4, &D::glColor4sv>,   kRow<GLushort, 3, &D::glColor3usv>,
-    kRow<GLushort, 4, &D::glColor4usv>, kRow<GLint, 3, &D::glColor3iv>,     kRow<GLint, 4, &D::glColor4iv>,
-    kRow<GLuint, 3, &D::glColor3uiv>,   kRow<GLuint, 4, &D::glColor4uiv>,   kRow<GLdouble, 3, &D::glColor3dv>,
+    kRow<GLubyte, 3, &D::glColor3ubv>,  kRow<GLubyte, 4, &D::glColor4ubv>, kRow<GLfloat, 3, &D::glColor3fv>,
+    kRow<GLfloat, 4, &D::glColor4fv>,   kRow<GLbyte, 3, &D::glColor3bv>,   kRow<GLbyte, 4, &D::glColor4bv>,
+    kRow<GLshort, 3, &D::glColor3sv>,   kRow<GLshort, 4, &D::glColor4sv>,  kRow<GLushort, 3, &D::glColor3usv>,
+    kRow<GLushort, 4, &D::glColor4usv>, kRow<GLint, 3, &D::glColor3iv>,    kRow<GLint, 4, &D::glColor4iv>,
+    kRow<GLuint, 3, &D::glColor3uiv>,   kRow<GLuint, 4, &D::glColor4uiv>,  kRow<GLdouble, 3, &D::glColor3dv>,
     kRow<GLdouble, 4, &D::glColor4dv>,
 };
 
@@ -67,22 +67,14 @@ constexpr FetchRow kEdgeFlagFetches[] = {kRow<GLboolean, 1, &D::glEdgeFlagv>};
 
 std::span<const FetchRow> FetchesOf(ArrayBit array) {
   switch (array) {
-    case ArrayBit::kVertex:
-      return kVertexFetches;
-    case ArrayBit::kNormal:
-      return kNormalFetches;
-    case ArrayBit::kColor:
-      return kColorFetches;
-    case ArrayBit::kIndex:
-      return kIndexFetches;
-    case ArrayBit::kEdgeFlag:
-      return kEdgeFlagFetches;
-    case ArrayBit::kTexCoord0:
-      return kTexCoordFetches<GL_TEXTURE0_ARB>;
-    case ArrayBit::kTexCoord1:
-      return kTexCoordFetches<GL_TEXTURE1_ARB>;
-    case ArrayBit::kFogCoord:
-      return kFogCoordFetches;
+    case ArrayBit::kVertex: return kVertexFetches;
+    case ArrayBit::kNormal: return kNormalFetches;
+    case ArrayBit::kColor: return kColorFetches;
+    case ArrayBit::kIndex: return kIndexFetches;
+    case ArrayBit::kEdgeFlag: return kEdgeFlagFetches;
+    case ArrayBit::kTexCoord0: return kTexCoordFetches<GL_TEXTURE0_ARB>;
+    case ArrayBit::kTexCoord1: return kTexCoordFetches<GL_TEXTURE1_ARB>;
+    case ArrayBit::kFogCoord: return kFogCoordFetches;
   }
   return {};
 }

@@ -20,7 +20,8 @@ Flags<ArrayBit> NeededArrays(const GLContext& ctx) {
   needed.Assign(ArrayBit::kNormal, stages.Any(Stage::kLighting | Stage::kEyeNormals));
   needed.Assign(ArrayBit::kColor, !stages.Has(Stage::kLighting));
   needed.Assign(ArrayBit::kEdgeFlag, stages.Has(Stage::kUnfilled));
-  needed.Assign(ArrayBit::kFogCoord, stages.Has(Stage::kVertexFog) && ctx.fog.coordinateSource == GL_FOG_COORDINATE_EXT);
+  needed.Assign(ArrayBit::kFogCoord,
+                stages.Has(Stage::kVertexFog) && ctx.fog.coordinateSource == GL_FOG_COORDINATE_EXT);
   for (unsigned slot = 0; slot < ctx.texture.unitsInEffectCount; ++slot)
     needed.Set(TexCoordBit(ctx.texture.unitsInEffect[slot]));
   return needed;
@@ -65,13 +66,18 @@ bool IsAlignedFloats(const ClientArray& array) {
   return array.type == GL_FLOAT && addressBits % alignof(float) == 0;
 }
 
-StridedFloats InPlace(const ClientArray& array) { return {static_cast<const float*>(array.pointer), array.effectiveStride}; }
+StridedFloats InPlace(const ClientArray& array) {
+  return {static_cast<const float*>(array.pointer), array.effectiveStride};
+}
 
 // Points the batch's sources at the range: in place, converted, or filled with the current value of a disabled array.
 class RangeFetcher {
  public:
   explicit RangeFetcher(GLContext& ctx)
-      : arrays_(ctx.arrays), current_(ctx.current), batch_(ctx.batch), buffers_(*ctx.batch.buffers),
+      : arrays_(ctx.arrays),
+        current_(ctx.current),
+        batch_(ctx.batch),
+        buffers_(*ctx.batch.buffers),
         count_(ctx.batch.vertexCount) {}
 
   void Positions() {
@@ -195,7 +201,8 @@ void RunStages(GLContext& ctx, Flags<ArrayBit> stale) {
 void NoteUnreportedChanges(GLContext& ctx) {
   VertexBatch& batch = ctx.batch;
   const auto& [scale, offset] = ctx.viewportXform;
-  if (ctx.current.currentAttribDirty || batch.fetchedScale != scale || batch.fetchedOffset != offset) ArrMarkAllDirty(ctx);
+  if (ctx.current.currentAttribDirty || batch.fetchedScale != scale || batch.fetchedOffset != offset)
+    ArrMarkAllDirty(ctx);
   ctx.current.currentAttribDirty = {};
   batch.fetchedScale = scale;
   batch.fetchedOffset = offset;

@@ -71,31 +71,23 @@ constexpr InterleavedFormat kInterleavedFormatTable[] = {
 };
 
 // A null base stays null, so that such arrays are skipped like any other without a pointer.
-const void* Advance(const void* base, GLsizei bytes) { return base ? static_cast<const std::byte*>(base) + bytes : nullptr; }
+const void* Advance(const void* base, GLsizei bytes) {
+  return base ? static_cast<const std::byte*>(base) + bytes : nullptr;
+}
 
 std::optional<const void*> QueriedPointer(const GLContext& ctx, GLenum pname) {
   const ClientArrayState& arrays = ctx.arrays;
   switch (pname) {
-    case GL_FEEDBACK_BUFFER_POINTER:
-      return ctx.feedback.buffer.base;
-    case GL_SELECTION_BUFFER_POINTER:
-      return ctx.select.buffer.base;
-    case GL_VERTEX_ARRAY_POINTER:
-      return arrays.vertex.pointer;
-    case GL_NORMAL_ARRAY_POINTER:
-      return arrays.normal.pointer;
-    case GL_COLOR_ARRAY_POINTER:
-      return arrays.color.pointer;
-    case GL_INDEX_ARRAY_POINTER:
-      return arrays.index.pointer;
-    case GL_TEXTURE_COORD_ARRAY_POINTER:
-      return arrays.texCoord[arrays.clientActiveUnit].pointer;
-    case GL_EDGE_FLAG_ARRAY_POINTER:
-      return arrays.edgeFlag.pointer;
-    case GL_FOG_COORDINATE_ARRAY_POINTER_EXT:
-      return arrays.fogCoord.pointer;
-    default:
-      return std::nullopt;
+    case GL_FEEDBACK_BUFFER_POINTER: return ctx.feedback.buffer.base;
+    case GL_SELECTION_BUFFER_POINTER: return ctx.select.buffer.base;
+    case GL_VERTEX_ARRAY_POINTER: return arrays.vertex.pointer;
+    case GL_NORMAL_ARRAY_POINTER: return arrays.normal.pointer;
+    case GL_COLOR_ARRAY_POINTER: return arrays.color.pointer;
+    case GL_INDEX_ARRAY_POINTER: return arrays.index.pointer;
+    case GL_TEXTURE_COORD_ARRAY_POINTER: return arrays.texCoord[arrays.clientActiveUnit].pointer;
+    case GL_EDGE_FLAG_ARRAY_POINTER: return arrays.edgeFlag.pointer;
+    case GL_FOG_COORDINATE_ARRAY_POINTER_EXT: return arrays.fogCoord.pointer;
+    default: return std::nullopt;
   }
 }
 

@@ -20,7 +20,8 @@ constexpr PlaneOrder UserPlanesThen(std::array<uint32_t, 6> frustum) {
   return order;
 }
 
-constexpr PlaneOrder kTriangleOrder = UserPlanesThen({kClipBottom, kClipRight, kClipFar, kClipLeft, kClipTop, kClipNear});
+constexpr PlaneOrder kTriangleOrder =
+    UserPlanesThen({kClipBottom, kClipRight, kClipFar, kClipLeft, kClipTop, kClipNear});
 constexpr PlaneOrder kLineOrder = UserPlanesThen({kClipFar, kClipNear, kClipRight, kClipLeft, kClipTop, kClipBottom});
 
 // Gives some vertices the provoking vertex's entry of one colour array, and puts their own back afterwards: other

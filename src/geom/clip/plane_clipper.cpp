@@ -116,8 +116,9 @@ bool ClipSegment(GLContext& ctx, uint32_t& a, uint32_t& b, uint32_t& nextFree) {
   return (codes[a] & codes[b]) == 0;
 }
 
-constexpr auto kPlaneClippers =
-    MakeTable<kPlaneCount>([]<unsigned kPlane> { return PlaneClipper{ClipPoly<kPlane>, ClipSegment<kPlane>}; });
+constexpr auto kPlaneClippers = MakeTable<kPlaneCount>([]<unsigned kPlane> {
+  return PlaneClipper{ClipPoly<kPlane>, ClipSegment<kPlane>};
+});
 
 static_assert(3 + kPlaneCount * ClipPolygon::kMaxGrowth + 2 <= ClipPolygon::kMaxCorners);
 

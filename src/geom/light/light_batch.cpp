@@ -24,8 +24,8 @@ void Fill(LightWork::Rows& rows, Vec3 value, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) rows.Set(i, value);
 }
 
-void LightFace(const DerivedLighting& lights, LightWork& work, MaterialFace face, uint32_t* colors,
-               uint32_t* speculars, uint32_t first) {
+void LightFace(const DerivedLighting& lights, LightWork& work, MaterialFace face, uint32_t* colors, uint32_t* speculars,
+               uint32_t first) {
   const Material& material = lights.materials[face];
   work.face = face;
   work.shininess = &CurveOf(material.specTable);

@@ -30,7 +30,8 @@ void PointAtColors(VertexBatch& batch) {
   const bool separate = batch.stageBits.Has(Stage::kSeparateSpecular);
   batch.frontColors = (batch.stageBits.Has(Stage::kLighting) ? buffers.frontColorBuffer : buffers.colorBuffer).data();
   batch.backColors = twoSided ? buffers.backColorBuffer.data() : nullptr;
-  batch.frontSpecular = separate || batch.stageBits.Has(Stage::kVertexFog) ? buffers.frontSpecularBuffer.data() : nullptr;
+  batch.frontSpecular =
+      separate || batch.stageBits.Has(Stage::kVertexFog) ? buffers.frontSpecularBuffer.data() : nullptr;
   batch.backSpecular = separate && twoSided ? buffers.backSpecularBuffer.data() : nullptr;
 }
 
@@ -41,8 +42,9 @@ void PointAtPassedSources(GLContext& ctx) {
   batch.texCoordOut = {};
   for (unsigned slot = 0; slot < ctx.texture.unitsInEffectCount; ++slot) {
     const unsigned unit = ctx.texture.unitsInEffect[slot];
-    batch.texCoordOut[slot] = batch.stageBits.Any(TextureStagesOf(unit)) ? batch.buffers->texCoordOutBuffer[slot].data()
-                                                                         : const_cast<float*>(batch.texCoords[unit].first);
+    batch.texCoordOut[slot] = batch.stageBits.Any(TextureStagesOf(unit))
+                                  ? batch.buffers->texCoordOutBuffer[slot].data()
+                                  : const_cast<float*>(batch.texCoords[unit].first);
   }
   batch.edgeFlagsOut = batch.stageBits.Has(Stage::kUnfilled) ? const_cast<uint8_t*>(batch.edgeFlags) : nullptr;
 }
@@ -71,7 +73,8 @@ bool VtxAllocBatchBuffers(GLContext& ctx) {
 void VtxPrepareBatch(GLContext& ctx) {
   VertexBatch& batch = ctx.batch;
   BatchBuffers& buffers = *batch.buffers;
-  batch.vertexFormatCode.Clear(VertexFormat::kConstantColor | VertexFormat::kTwoFloatTex | VertexFormat::kWideTexCoords);
+  batch.vertexFormatCode.Clear(VertexFormat::kConstantColor | VertexFormat::kTwoFloatTex |
+                               VertexFormat::kWideTexCoords);
   batch.procs.process = VtxChooseBatchProcessor(ctx);
 
   // Fetched positions are kept, because a later fetch may run some stages again without reading them anew.

@@ -8,7 +8,9 @@
 namespace qm {
 namespace {
 
-void SetAlpha(uint32_t& color, uint32_t alpha) { color = (color & PackArgb(255, 255, 255, 0)) | PackArgb(0, 0, 0, alpha); }
+void SetAlpha(uint32_t& color, uint32_t alpha) {
+  color = (color & PackArgb(255, 255, 255, 0)) | PackArgb(0, 0, 0, alpha);
+}
 
 template <class Factor>
 void WriteFogFactors(VertexBatch& batch, StridedFloats source, Factor factorAt) {

@@ -105,12 +105,11 @@ void ClipPrimitives(GLContext& ctx, GLenum mode, Vertices vertices, uint32_t cou
         ClipLine(ctx, a, b);
       });
     case GL_QUADS:
-    case GL_QUAD_STRIP:
-      return ForEachQuad(mode, vertices, count, [&](const Quad& quad) { ClipQuad(ctx, mode, quad); });
-    case GL_POLYGON:
-      return ClipPolygon(ctx, vertices, count);
+    case GL_QUAD_STRIP: return ForEachQuad(mode, vertices, count, [&](const Quad& quad) { ClipQuad(ctx, mode, quad); });
+    case GL_POLYGON: return ClipPolygon(ctx, vertices, count);
     default:
-      return ForEachTriangle(mode, vertices, count, [&](uint32_t a, uint32_t b, uint32_t c) { ClipTriangle(ctx, a, b, c); });
+      return ForEachTriangle(mode, vertices, count,
+                             [&](uint32_t a, uint32_t b, uint32_t c) { ClipTriangle(ctx, a, b, c); });
   }
 }
 

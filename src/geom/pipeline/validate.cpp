@@ -71,14 +71,10 @@ void ValidateLightingStage(GLContext& ctx) {
 
 Flags<Enable> OffsetEnablesOfClass(const GLContext& ctx) {
   switch (ctx.batch.primitiveClass) {
-    case PrimitiveClass::kPoints:
-      return Enable::kPolygonOffsetPoint;
-    case PrimitiveClass::kLines:
-      return Enable::kPolygonOffsetLine;
-    case PrimitiveClass::kPolygons:
-      return OffsetEnableOf(ctx.polygon.frontMode) | OffsetEnableOf(ctx.polygon.backMode);
-    default:
-      return {};
+    case PrimitiveClass::kPoints: return Enable::kPolygonOffsetPoint;
+    case PrimitiveClass::kLines: return Enable::kPolygonOffsetLine;
+    case PrimitiveClass::kPolygons: return OffsetEnableOf(ctx.polygon.frontMode) | OffsetEnableOf(ctx.polygon.backMode);
+    default: return {};
   }
 }
 

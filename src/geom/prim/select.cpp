@@ -32,7 +32,9 @@ void Select(GLContext& ctx, GLenum mode, Vertices vertices, uint32_t count) {
 
 void PrimSelectPoint(GLContext& ctx, uint32_t vertex) { SelectRecordHit(ctx, ctx.batch.windowCoords[vertex].z); }
 
-void PrimSelectRun(GLContext& ctx, GLenum mode, uint32_t first, uint32_t count) { Select(ctx, mode, Run{first}, count); }
+void PrimSelectRun(GLContext& ctx, GLenum mode, uint32_t first, uint32_t count) {
+  Select(ctx, mode, Run{first}, count);
+}
 
 void PrimSelectIndexed(GLContext& ctx, GLenum mode, const uint32_t* indices, uint32_t count) {
   Select(ctx, mode, indices, count);

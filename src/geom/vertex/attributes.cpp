@@ -67,7 +67,7 @@ void GLAPIENTRY glFogCoorddEXT(GLdouble coord) { glFogCoordfEXT(static_cast<floa
 void GLAPIENTRY glFogCoordfvEXT(const GLfloat* coord) { glFogCoordfEXT(*coord); }
 void GLAPIENTRY glFogCoorddvEXT(const GLdouble* coord) { glFogCoorddEXT(*coord); }
 
-#define QM_INDEX_ENTRIES(t, T)                                                                       \
+#define QM_INDEX_ENTRIES(t, T)                                                                    \
   void GLAPIENTRY glIndex##t(T c) { Setting(Attrib::kColor).colorIndex = static_cast<float>(c); } \
   void GLAPIENTRY glIndex##t##v(const T* c) { glIndex##t(*c); }
 
@@ -94,9 +94,9 @@ QM_NORMAL_ENTRIES(d, GLdouble)
   void GLAPIENTRY glMultiTexCoord##n##type##ARB(GLenum u, __VA_ARGS__) { SetMultiTexCoord<n>(u, ToVec4 arguments); } \
   void GLAPIENTRY glMultiTexCoord##n##type##vARB(GLenum u, const T* c) { SetMultiTexCoord<n>(u, ToVec4<n>(c)); }
 
-#define QM_TEX_COORD_ENTRIES(type, T)                                   \
-  QM_TEX_COORD_ENTRIES_OF_SIZE(1, type, T, (s), T s)                    \
-  QM_TEX_COORD_ENTRIES_OF_SIZE(2, type, T, (s, t), T s, T t)            \
+#define QM_TEX_COORD_ENTRIES(type, T)                                \
+  QM_TEX_COORD_ENTRIES_OF_SIZE(1, type, T, (s), T s)                 \
+  QM_TEX_COORD_ENTRIES_OF_SIZE(2, type, T, (s, t), T s, T t)         \
   QM_TEX_COORD_ENTRIES_OF_SIZE(3, type, T, (s, t, r), T s, T t, T r) \
   QM_TEX_COORD_ENTRIES_OF_SIZE(4, type, T, (s, t, r, q), T s, T t, T r, T q)
 

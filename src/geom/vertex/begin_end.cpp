@@ -26,16 +26,12 @@ constexpr CarriedVertices CarriedAtFlush(GLenum mode) {
   constexpr uint32_t kLast = kFlushVertices - 1;
   switch (mode) {
     case GL_LINE_STRIP:
-    case GL_LINE_LOOP:
-      return {1, {kLast}};
+    case GL_LINE_LOOP: return {1, {kLast}};
     case GL_TRIANGLE_STRIP:
-    case GL_QUAD_STRIP:
-      return {2, {kLast - 1, kLast}};
+    case GL_QUAD_STRIP: return {2, {kLast - 1, kLast}};
     case GL_TRIANGLE_FAN:
-    case GL_POLYGON:
-      return {2, {0, kLast}};
-    default:
-      return {};
+    case GL_POLYGON: return {2, {0, kLast}};
+    default: return {};
   }
 }
 

@@ -42,7 +42,8 @@ QM_INLINE void SetPackedColor(GLubyte red, GLubyte green, GLubyte blue, GLubyte 
 
 void SetPackedColor(GLbyte red, GLbyte green, GLbyte blue, GLbyte alpha = 127) {
   const auto channel = [](GLbyte c) { return static_cast<uint32_t>(Max<int>(c, 0) * 255 / 127); };
-  StoreBothForms(ToColor(red, green, blue, alpha), PackArgb(channel(red), channel(green), channel(blue), channel(alpha)));
+  StoreBothForms(ToColor(red, green, blue, alpha),
+                 PackArgb(channel(red), channel(green), channel(blue), channel(alpha)));
 }
 
 QM_INLINE void SetPackedColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha = 1) {
@@ -57,7 +58,8 @@ uint32_t UnitToByteCmov(float value) {
       "cmp %[one], %[bits]\n\t"
       "cmovge %[full], %[byte]"
       : [byte] "+&r"(byte)
-      : [bits] "r"(std::bit_cast<int32_t>(value)), [zero] "r"(0), [full] "r"(255), [one] "i"(std::bit_cast<int32_t>(1.0f))
+      :
+      [bits] "r"(std::bit_cast<int32_t>(value)), [zero] "r"(0), [full] "r"(255), [one] "i"(std::bit_cast<int32_t>(1.0f))
       : "cc");
   return byte;
 }
@@ -107,9 +109,9 @@ void VtxUseFloatColorEntries(GLContext& ctx) {
 }
 
 // glColor3<t>, glColor4<t> and their vector forms, with `variant` appended to each name.
-#define QM_COLOR_ENTRIES(t, T, variant, Set)                                      \
-  void GLAPIENTRY glColor3##t##variant(T r, T g, T b) { Set(r, g, b); }           \
-  void GLAPIENTRY glColor4##t##variant(T r, T g, T b, T a) { Set(r, g, b, a); }   \
+#define QM_COLOR_ENTRIES(t, T, variant, Set)                                     \
+  void GLAPIENTRY glColor3##t##variant(T r, T g, T b) { Set(r, g, b); }          \
+  void GLAPIENTRY glColor4##t##variant(T r, T g, T b, T a) { Set(r, g, b, a); }  \
   void GLAPIENTRY glColor3##t##v##variant(const T* c) { Set(c[0], c[1], c[2]); } \
   void GLAPIENTRY glColor4##t##v##variant(const T* c) { Set(c[0], c[1], c[2], c[3]); }
 

@@ -25,9 +25,7 @@ inline uint32_t ArgbOfRgbaBytes(const GLubyte* rgba) {
 }
 
 // Clamps to [0, 1] and rounds to nearest; NaN gives 0.
-inline uint32_t UnitToByte(float value) {
-  return static_cast<uint32_t>(RoundToInt(Clamp(value, 0.0f, 1.0f) * 255.0f));
-}
+inline uint32_t UnitToByte(float value) { return static_cast<uint32_t>(RoundToInt(Clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 inline uint32_t PackUnitColor(const Color& color) {
   return PackArgb(UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a));

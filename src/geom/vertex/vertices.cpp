@@ -43,14 +43,14 @@ void PrimRectAsQuad(const Vec4& corners) {
 
 }  // namespace
 
-#define QM_VERTEX_ENTRIES(t, T)                                                                                \
-  void GLAPIENTRY glVertex2##t(T x, T y) { QueueVertex(ToVec4(x, y), SizeBit::kPosition2); }                   \
-  void GLAPIENTRY glVertex3##t(T x, T y, T z) { QueueVertex(ToVec4(x, y, z), SizeBit::kPosition3); }           \
+#define QM_VERTEX_ENTRIES(t, T)                                                                              \
+  void GLAPIENTRY glVertex2##t(T x, T y) { QueueVertex(ToVec4(x, y), SizeBit::kPosition2); }                 \
+  void GLAPIENTRY glVertex3##t(T x, T y, T z) { QueueVertex(ToVec4(x, y, z), SizeBit::kPosition3); }         \
   void GLAPIENTRY glVertex4##t(T x, T y, T z, T w) { QueueVertex(ToVec4(x, y, z, w), SizeBit::kPosition4); } \
-  void GLAPIENTRY glVertex2##t##v(const T* p) { QueueVertex(ToVec4<2>(p), SizeBit::kPosition2); }              \
-  void GLAPIENTRY glVertex3##t##v(const T* p) { QueueVertex(ToVec4<3>(p), SizeBit::kPosition3); }              \
-  void GLAPIENTRY glVertex4##t##v(const T* p) { QueueVertex(ToVec4<4>(p), SizeBit::kPosition4); }              \
-  void GLAPIENTRY glRect##t(T x1, T y1, T x2, T y2) { PrimRectAsQuad(ToVec4(x1, y1, x2, y2)); }                \
+  void GLAPIENTRY glVertex2##t##v(const T* p) { QueueVertex(ToVec4<2>(p), SizeBit::kPosition2); }            \
+  void GLAPIENTRY glVertex3##t##v(const T* p) { QueueVertex(ToVec4<3>(p), SizeBit::kPosition3); }            \
+  void GLAPIENTRY glVertex4##t##v(const T* p) { QueueVertex(ToVec4<4>(p), SizeBit::kPosition4); }            \
+  void GLAPIENTRY glRect##t(T x1, T y1, T x2, T y2) { PrimRectAsQuad(ToVec4(x1, y1, x2, y2)); }              \
   void GLAPIENTRY glRect##t##v(const T* p, const T* q) { PrimRectAsQuad(ToVec4(p[0], p[1], q[0], q[1])); }
 
 QM_VERTEX_ENTRIES(s, GLshort)

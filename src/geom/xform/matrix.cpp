@@ -30,8 +30,9 @@ Vec4 TransformPoint(const float* in, const Matrix& matrix) {
 }
 
 template <int kSize>
-constexpr auto kPointTransforms =
-    MakeTable<kMatrixTypeCount>([]<unsigned kType> { return &TransformPoint<static_cast<MatrixType>(kType), kSize>; });
+constexpr auto kPointTransforms = MakeTable<kMatrixTypeCount>([]<unsigned kType> {
+  return &TransformPoint<static_cast<MatrixType>(kType), kSize>;
+});
 
 template <int kSize>
 PointTransform PointTransformFor(MatrixType type) {

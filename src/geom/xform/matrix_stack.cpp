@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "core/command.h"
 #include "geom/array/arrays.h"
 #include "geom/light/light.h"
