@@ -1,4 +1,5 @@
-// glCallList and glCallLists, at once and as records.
+// glCallList and glCallLists, at once and as records. A call leaves the vertex batch alone: records reach it only
+// through the routines that the immediate commands use, which keep its flags themselves.
 #include <concepts>
 
 #include "base/rounding.h"
@@ -22,7 +23,7 @@ GLuint NameOffset(BigEndian<kBytes> element) {
   return offset;
 }
 
-GLuint NameOffset(GLfloat element) { return RoundToInt(element); }
+GLuint NameOffset(GLfloat element) { return static_cast<GLuint>(RoundToInt64(element)); }
 GLuint NameOffset(std::integral auto element) { return static_cast<GLuint>(element); }
 
 template <class Element>

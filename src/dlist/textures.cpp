@@ -4,7 +4,6 @@
 #include "core/texture/image_playback.h"
 #include "dlist/compile_entries.h"
 #include "dlist/image_record.h"
-#include "hw/texture/compressed_formats.h"
 
 namespace qm {
 namespace {
@@ -24,16 +23,6 @@ auto AfterFlush(const Command& command) {
     ctx.procs.flush(ctx);
     command(ctx, data);
   };
-}
-
-GLenum CompressedSubImageCheckArgs(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
-                                   GLsizei height, GLenum format, GLsizei imageSize) {
-  constexpr int kBlockSide = 4;
-  if (target != GL_TEXTURE_2D) return GL_INVALID_ENUM;
-  if (level < 0 || level >= kMaxTextureLevels || width < 0 || height < 0) return GL_INVALID_VALUE;
-  const bool wholeBlocks = (xoffset | yoffset | width | height) % kBlockSide == 0;
-  const bool sizeFits = imageSize == CompressedImageSize(format, width, height);
-  return IsDxtFormat(format) && wholeBlocks && sizeFits ? GL_NO_ERROR : GL_INVALID_OPERATION;
 }
 
 }  // namespace
@@ -126,7 +115,7 @@ void GLAPIENTRY ListCompileCompressedTexImage2DARB(GLenum target, GLint level, G
 void GLAPIENTRY ListCompileCompressedTexSubImage2DARB(GLenum target, GLint level, GLint xoffset, GLint yoffset,
                                                       GLsizei width, GLsizei height, GLenum format, GLsizei imageSize,
                                                       const void* data) {
-  const GLenum error = CompressedSubImageCheckArgs(target, level, xoffset, yoffset, width, height, format, imageSize);
+  const GLenum error = TexCompressedSubImageCheckArgs(target, level, xoffset, yoffset, width, height, format, imageSize);
   if (error != GL_NO_ERROR) return ListRecordError(error);
   const auto load = [=](GLContext& ctx, const void* blocks) {
     TexCompressedSubImage2D(ctx, target, level, xoffset, yoffset, width, height, format, imageSize, blocks);

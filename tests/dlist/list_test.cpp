@@ -174,6 +174,8 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
       {0, GL_INVALID_OPERATION, [] { glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
       {0, GL_INVALID_OPERATION, [] { glCompressedTexImage1DARB(GL_TEXTURE_1D, 0, 0, 4, 0, 8, data); }},
       {0, GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1, GL_RGB, GL_BYTE, data), glEnd(); }},
+      {0, GL_INVALID_OPERATION,
+       [] { glCompressedTexSubImage2DARB(GL_TEXTURE_1D, 0, 0, 0, 4, 4, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8, data); }},
       {0, GL_TABLE_TOO_LARGE, [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
       {0, 0, [] { glColorTableEXT(GL_PROXY_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
       {GL_INVALID_OPERATION, 0, [] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
@@ -238,6 +240,7 @@ TEST_F(ListTest, CallListsReadsEveryTypeOfName) {
   EXPECT_EQ(calls(14, 1, GL_UNSIGNED_BYTE, Values<GLubyte>({254})), 1);
   EXPECT_EQ(calls(1268, 1, GL_SHORT, Values<GLshort>({-1000})), 1);
   EXPECT_EQ(calls(266, 3, GL_FLOAT, Values({1.5f, 2.5f, 3.5f})), 2);
+  EXPECT_EQ(calls(268 + 5'000'001, 1, GL_FLOAT, Values({-5'000'001.0f})), 1);
   EXPECT_EQ(calls(10, 2, GL_2_BYTES, Values<GLubyte>({1, 2, 2, 1})), 1);
   EXPECT_EQ(calls(10, 2, GL_3_BYTES, Values<GLubyte>({2, 1, 0, 0, 1, 2})), 1);
   EXPECT_EQ(calls(10, 1, GL_4_BYTES, Values<GLubyte>({0, 0, 1, 2})), 1);
@@ -274,6 +277,29 @@ TEST_F(ListTest, MergedMaterialsActAsTheirCommandsWould) {
   glColor4f(0, 1, 0, 1);
   glCallList(1);
   EXPECT_EQ(Material(GL_FRONT, GL_DIFFUSE), (std::array<GLfloat, 4>{0, 1, 0, 1}));
+}
+
+TEST_F(ListTest, ListsAndLockedArraysTakeTurnsWithTheBatch) {
+  Open();
+  glEnable(GL_LIGHTING);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, std::array<GLfloat, 4>{}.data());
+  const auto emit = [](GLfloat red, GLfloat green) {
+    glMaterialfv(GL_FRONT, GL_EMISSION, Values({red, green, 0.0f, 1.0f}));
+  };
+  Compile(1, [&] { emit(0, 1); });
+  Compile(2, [&] { glRecti(0, 0, 64, 64), emit(1, 0); });
+  const GLfloat corners[] = {8, 8, 24, 8, 24, 24, 8, 24};
+  const auto drawSquare = [] { glDrawElements(GL_QUADS, 4, GL_UNSIGNED_INT, Values({0u, 1u, 2u, 3u})); };
+  glVertexPointer(2, GL_FLOAT, 0, corners);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glLockArraysEXT(0, 4);
+  drawSquare();
+  glCallList(1);
+  drawSquare();
+  EXPECT_TRUE(ShowsRect(ReadBack(), {8, 8, 16, 16}, kGreen));
+  glCallList(2);
+  drawSquare();
+  EXPECT_TRUE(ShowsRect(ReadBack(), {8, 8, 16, 16}, kRed, kGreen));
 }
 
 TEST_F(ListTest, ColourMaterialSwitchedWhileCompilingStaysSwitched) {

@@ -85,6 +85,16 @@ TEST_F(BitmapTest, TheChipDrawsPointsAndLeavesNoTraceInLaterPrimitives) {
   }
 }
 
+TEST_F(BitmapTest, PointsTakeTheRasterColourWhateverWasDrawnBefore) {
+  OpenSmall();
+  SetColor(kRed);
+  MoveTo(2, 3);
+  SetColor(kBlue);
+  DrawOffscreenTriangle();
+  glBitmap(8, 2, 0, 0, 0, 0, kGlyph);
+  EXPECT_TRUE(ShowsGlyph(ReadBack(), 2, 3, kRed));
+}
+
 TEST_F(BitmapTest, FragmentsAreTexturedFoggedAndBlended) {
   for (Before before : kBefores) {
     OpenSmall();

@@ -48,10 +48,10 @@ void UseTableAsDestination(PixelSpan& span, const ColorTable& table, GLsizei sta
 }
 
 // Colour tables know no pixel transfer.
-void Convert(GLContext& ctx, PixelSpan& span) {
+void Convert(GLContext& ctx, PixelSpan& span, bool bufferUnits) {
   PixComputeSrcLayout(span);
   PixComputeDstLayout(span);
-  span.bufferUnits = false;
+  span.bufferUnits = bufferUnits;
   static_cast<void>(PixConvertImage(ctx, span, false));
 }
 
@@ -61,7 +61,7 @@ void StoreEntries(GLContext& ctx, TexObj& owner, GLsizei start, GLsizei count, G
     PixelSpan span;
     PixInitUnpackSpan(ctx, span, count, 1, format, type, data, packed);
     UseTableAsDestination(span, owner.colorTable, start);
-    Convert(ctx, span);
+    Convert(ctx, span, /*bufferUnits=*/false);
   }
   TexHwLoadPalette(ctx, owner);
 }
@@ -168,7 +168,7 @@ void GLAPIENTRY glGetColorTableEXT(GLenum target, GLenum format, GLenum type, vo
   PixelSpan span;
   PixInitPackSpan(ctx, span, table.width, 1, format, type, data);
   PixSetTexelFormat(span, table.width, table.format->baseFormat, table.entries.data());
-  Convert(ctx, span);
+  Convert(ctx, span, /*bufferUnits=*/true);
 }
 
 void GLAPIENTRY glGetColorTableParameterfvEXT(GLenum target, GLenum pname, GLfloat* out) {

@@ -155,11 +155,11 @@ void TexCompressedImage2D(GLContext& ctx, GLenum target, GLint level, GLenum int
 void TexCompressedSubImage2D(GLContext& ctx, GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
                              GLsizei height, GLenum format, GLsizei imageSize, const void* data) {
   if (InsideBeginEnd(ctx)) return StateSetError(GL_INVALID_OPERATION);
-  if (Failed(TexCompressedSubImageCheckArgs(ctx, target, level, xoffset, yoffset, width, height, format, imageSize))) {
-    return;
-  }
-  LoadRegion(ctx, *TexBoundObject(ctx, target), {2, level, xoffset, yoffset, width, height},
-             {{format, GL_UNSIGNED_BYTE}, data, true});
+  if (Failed(TexCompressedSubImageCheckArgs(target, level, xoffset, yoffset, width, height, format, imageSize))) return;
+  TexObj& texture = *TexBoundObject(ctx, target);
+  const TexSubImageArgs region{2, level, xoffset, yoffset, width, height};
+  if (Failed(TexCompressedSubImageCheckRegion(texture, region, format))) return;
+  LoadRegion(ctx, texture, region, {{format, GL_UNSIGNED_BYTE}, data, true});
 }
 
 void GLAPIENTRY glCompressedTexImage2DARB(GLenum target, GLint level, GLenum internalFormat, GLsizei width,

@@ -101,17 +101,20 @@ GLenum TexCompressedImageCheckArgs(GLContext& ctx, GLenum target, GLint level, G
   return imageSize == CompressedImageSize(internalFormat, width, height) ? GL_NO_ERROR : GL_INVALID_OPERATION;
 }
 
-GLenum TexCompressedSubImageCheckArgs(GLContext& ctx, GLenum target, GLint level, GLint xoffset, GLint yoffset,
-                                      GLsizei width, GLsizei height, GLenum format, GLsizei imageSize) {
-  const TexObj* texture = TexBoundObject(ctx, target);
-  if (!texture || IsProxy(texture->target)) return GL_INVALID_ENUM;
+GLenum TexCompressedSubImageCheckArgs(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                      GLsizei height, GLenum format, GLsizei imageSize) {
+  const std::optional<TexTarget> kind = TexTargetOf(target);
+  if (!kind || IsProxy(*kind)) return GL_INVALID_ENUM;
   if (!IsLevelNumber(level) || width < 0 || height < 0) return GL_INVALID_VALUE;
-  const TexLevel& stored = texture->levels[level];
-  const TexSubImageArgs region{2, level, xoffset, yoffset, width, height};
-  const bool valid = IsCompressed(stored) && WithoutDxt1Alpha(format) == stored.internalFormat &&
-                     IsWholeBlocks(region) && LiesInLevel(region, stored) &&
+  const bool valid = IsWholeBlocks({2, level, xoffset, yoffset, width, height}) &&
                      imageSize == CompressedImageSize(format, width, height);
   return valid ? GL_NO_ERROR : GL_INVALID_OPERATION;
+}
+
+GLenum TexCompressedSubImageCheckRegion(const TexObj& texture, const TexSubImageArgs& region, GLenum format) {
+  const TexLevel& level = texture.levels[region.level];
+  const bool fits = IsCompressed(level) && WithoutDxt1Alpha(format) == level.internalFormat && LiesInLevel(region, level);
+  return fits ? GL_NO_ERROR : GL_INVALID_OPERATION;
 }
 
 }  // namespace qm

@@ -51,4 +51,7 @@ GLenum TexImageCheckSize(const TexImageArgs& image);
 GLenum TexSubImageCheckRegion(const TexObj* texture, const TexSubImageArgs& region, ClientFormat client);
 GLenum TexCopySubImageCheckRegion(const TexObj* texture, const TexSubImageArgs& region);
 
+// For arguments that TexCompressedSubImageCheckArgs has passed.
+GLenum TexCompressedSubImageCheckRegion(const TexObj& texture, const TexSubImageArgs& region, GLenum format);
+
 }  // namespace qm

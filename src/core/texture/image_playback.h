@@ -24,10 +24,10 @@ void TexCompressedImage2D(GLContext& ctx, GLenum target, GLint level, GLenum int
 void TexCompressedSubImage2D(GLContext& ctx, GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
                              GLsizei height, GLenum format, GLsizei imageSize, const void* data);
 
-// The error that the two compressed commands would record with what is bound now, or GL_NO_ERROR.
+// The error that the arguments of the two compressed commands call for whatever is bound, or GL_NO_ERROR.
 GLenum TexCompressedImageCheckArgs(GLContext& ctx, GLenum target, GLint level, GLenum internalFormat, GLsizei width,
                                    GLsizei height, GLint border, GLsizei imageSize);
-GLenum TexCompressedSubImageCheckArgs(GLContext& ctx, GLenum target, GLint level, GLint xoffset, GLint yoffset,
+GLenum TexCompressedSubImageCheckArgs(GLenum target, GLint level, GLint xoffset, GLint yoffset,
                                       GLsizei width, GLsizei height, GLenum format, GLsizei imageSize);
 
 }  // namespace qm

@@ -134,7 +134,10 @@ void PixBitmapRenderPoints(GLContext& ctx, const BitmapDesc& bitmap, const GLuby
 
   const ScopedValue pointSize(ctx.point.integerSize, 1);
   LoadRasterVertex(ctx);
+  // The last primitive may have left a vertex format with one colour for all vertices.
+  const ScopedValue color(ctx.batch.constantColor, ctx.batch.frontColors[0]);
   Vec4& window = ctx.batch.windowCoords[0];
+  // On the centre of its pixel, since a point on the corner between pixels covers all four.
   ForEachSetBit(ctx, bitmap, bits, SwClipBox(ctx), [&](int32_t x, int32_t y) {
     window.x = x + 0.5f - ctx.access.originCorrectionX;
     window.y = y + 0.5f - ctx.access.originCorrectionY;

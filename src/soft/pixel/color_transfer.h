@@ -1,10 +1,7 @@
-// The colour transfer of single components, shared by the span steps, the lookup tables and the fill colour.
+// The colour transfer of single components, shared by the span steps and the fill colour.
 #pragma once
 
-#include <algorithm>
-
 #include "base/rounding.h"
-#include "soft/pixel/elements.h"
 #include "soft/pixel/pixel_state.h"
 
 namespace qm {
@@ -26,9 +23,10 @@ class ColorTransfer {
 
   float operator()(int channel, float component) const {
     const float value = component * scale_[channel] + bias_[channel];
-    if constexpr (!kMapped) return ClampTo(value, maxima_[channel]);
+    if constexpr (!kMapped) return Clamp(value, 0.0f, maxima_[channel]);
     const int32_t last = lastEntry_[channel];
-    return entries_[channel][std::min(RoundToInt(ClampTo(value, 1) * last), last)].color * maxima_[channel];
+    const int32_t index = Clamp(RoundToInt(Clamp(value, 0.0f, 1.0f) * last), 0, last);
+    return entries_[channel][index].color * maxima_[channel];
   }
 
  private:

@@ -89,11 +89,6 @@ void SpanPackBitmap(GLContext&, const PixelSpan& span, const void* in, void* out
   }
 }
 
-template <size_t kElementBytes, bool kSwap>
-void SpanAlignDst(GLContext&, const PixelSpan& span, const void* in, void* out) {
-  CopyElements<kElementBytes, kSwap>(in, out, static_cast<size_t>(span.width) * span.dst.groupBytes);
-}
-
 void SpanRgba8ToRgb8(GLContext&, const PixelSpan& span, const void* in, void* out) {
   const auto* from = static_cast<const uint8_t*>(in);
   auto* to = static_cast<uint8_t*>(out);
@@ -138,6 +133,10 @@ SpanStep SpanPickExtract(GLenum format, bool sumLuminance) {
   return PickByColorFormat(format, []<GLenum kFormat> { return &SpanExtract<kFormat>; });
 }
 
+void SpanScaleRgbaByFactors(GLContext& ctx, const PixelSpan& span, const void* in, void* out) {
+  SpanExtract<GL_RGBA>(ctx, span, in, out);
+}
+
 void SpanClamp01Dst(GLContext&, const PixelSpan& span, const void* in, void* out) {
   ClampRow(in, out, ComponentCount(span), 1);
 }
@@ -156,10 +155,8 @@ SpanStep SpanPickFromFloatRaw(GLenum type) {
   return PickByIntegerType(type, []<class Element> { return &SpanFromFloatRaw<Element>; });
 }
 
-SpanStep SpanPickAlignDst(const SpanImage<uint8_t>& image) {
-  if (IsPlain(image)) return nullptr;
-  if (!image.swapBytes) return SpanAlignDst<1, false>;
-  return image.elementBytes == 2 ? SpanAlignDst<2, true> : SpanAlignDst<4, true>;
+void SpanAlignDst(GLContext&, const PixelSpan& span, const void* in, void* out) {
+  CopyPixelGroups(span.dst, in, out, span.width);
 }
 
 void SpanCopyRaw(GLContext&, const PixelSpan& span, const void* in, void* out) {

@@ -9,6 +9,9 @@ namespace qm {
 // green and blue with `sumLuminance`, otherwise red alone.
 SpanStep SpanPickExtract(GLenum format, bool sumLuminance);
 
+// Takes an RGBA row from colour-buffer units to [0, 1].
+void SpanScaleRgbaByFactors(GLContext& ctx, const PixelSpan& span, const void* in, void* out);
+
 void SpanClamp01Dst(GLContext& ctx, const PixelSpan& span, const void* in, void* out);
 void SpanClampNonNeg(GLContext& ctx, const PixelSpan& span, const void* in, void* out);
 
@@ -18,8 +21,8 @@ SpanStep SpanPickFromFloat(GLenum type);
 // Indices to a type, GL_BITMAP included. None for GL_FLOAT.
 SpanStep SpanPickFromFloatRaw(GLenum type);
 
-// The copy that swaps the elements and takes them to any address; none when the row can be written where it is.
-SpanStep SpanPickAlignDst(const SpanImage<uint8_t>& image);
+// Swaps the elements and takes them to any address, for a row that cannot be written where it is.
+void SpanAlignDst(GLContext& ctx, const PixelSpan& span, const void* in, void* out);
 
 // Copies the source row as it is. These two rows may overlap.
 void SpanCopyRaw(GLContext& ctx, const PixelSpan& span, const void* in, void* out);

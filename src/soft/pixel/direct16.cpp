@@ -80,7 +80,7 @@ void PixDrawRgba8Direct16AlphaTest(const GLContext& ctx, const PixelSpan& span) 
   });
 }
 
-bool TransferIsIdentity(const PixelState& pixel) {
+bool LeavesPixelsAsTheyAre(const PixelState& pixel) {
   const PixelTransfer& transfer = pixel.modes.transfer;
   return std::fabs(transfer.zoomX) == 1 && std::fabs(transfer.zoomY) == 1 && !pixel.transferNeeded.color &&
          transfer.indexShift == 0 && transfer.indexOffset == 0;
@@ -101,7 +101,7 @@ Rect PixDirectBox(const GLContext& ctx) { return SwClipBox(ctx).Intersection(ctx
 DirectImageWriter PixPickDirect16(const GLContext& ctx, GLenum format, GLenum type) {
   const Flags<Derived> flags = ctx.derivedFlags;
   if (type != GL_UNSIGNED_BYTE || !PixCanWriteDirect16(ctx) || flags.Any(Derived::kTexture | Derived::kFog) ||
-      !TransferIsIdentity(ctx.pixel))
+      !LeavesPixelsAsTheyAre(ctx.pixel))
     return nullptr;
 
   if (!flags.Has(Derived::kAlphaTest)) {

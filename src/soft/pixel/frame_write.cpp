@@ -122,7 +122,7 @@ class StencilPen {
   void Load(const void* row, int32_t pixel) {
     const Element element = static_cast<const Element*>(row)[pixel];
     if constexpr (std::is_floating_point_v<Element>)
-      value_ = TruncToInt(element);
+      value_ = static_cast<uint32_t>(TruncToInt64(element));
     else
       value_ = element;
   }

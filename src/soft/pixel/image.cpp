@@ -1,11 +1,11 @@
 #include "soft/pixel/image.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/context.h"
 #include "soft/pixel/color_layout.h"
 #include "soft/pixel/convert.h"
+#include "soft/pixel/elements.h"
 
 namespace qm {
 namespace {
@@ -51,11 +51,6 @@ void UnpackBitRow(const SpanImage<const uint8_t>& image, const uint8_t* in, int3
     if (bitsLeft < 8) byte &= 0xFF00u >> bitsLeft;
     *out++ = static_cast<uint8_t>(byte);
   }
-}
-
-void CopySwapped(const uint8_t* in, size_t bytes, size_t elementBytes, uint8_t* out) {
-  for (size_t offset = 0; offset < bytes; offset += elementBytes)
-    std::reverse_copy(in + offset, in + offset + elementBytes, out + offset);
 }
 
 }  // namespace
@@ -124,10 +119,8 @@ void PixUnpackImage(const GLContext& ctx, GLsizei width, GLsizei height, GLsizei
     uint8_t* out = static_cast<uint8_t*>(destination) + row * bytes;
     if (type == GL_BITMAP)
       UnpackBitRow(image, in, width, out);
-    else if (image.swapBytes)
-      CopySwapped(in, bytes, image.elementBytes, out);
     else
-      std::memcpy(out, in, bytes);
+      CopyPixelGroups(image, in, out, width);
   }
 }
 

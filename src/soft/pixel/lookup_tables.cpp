@@ -28,9 +28,17 @@ void PixBuildIdentityTables(GLContext& ctx) {
   Fill(ctx.pixel.identityTables, [&](int channel, int byte) { return kByteToFloat[byte] * maxima[channel]; });
 }
 
+// Unlike the span steps, this works in double precision.
 void PixBuildTransferTables(GLContext& ctx) {
-  WithColorTransfer(ctx.pixel, ChannelMaxima(ctx), [&](auto transfer) {
-    Fill(ctx.pixel.transferTables, [&](int channel, int byte) { return transfer(channel, kByteToFloat[byte]); });
+  const PixelTransfer& transfer = ctx.pixel.modes.transfer;
+  const Color maxima = ChannelMaxima(ctx);
+  Fill(ctx.pixel.transferTables, [&](int channel, int byte) {
+    double value = Clamp(byte * (1.0 / UINT8_MAX) * transfer.scale[channel] + transfer.bias[channel], 0.0, 1.0);
+    if (transfer.mapColor) {
+      const PixelMap& map = ctx.pixel.Map(GL_PIXEL_MAP_R_TO_R + channel);
+      value = map.Entries()[RoundToInt64(value * (map.size - 1))].color;
+    }
+    return static_cast<float>(value * maxima[channel]);
   });
 }
 

@@ -33,6 +33,9 @@ Value FromColor(float color) {
   }
 }
 
+// The default: one entry of 0.
+void PixMapReset(GLContext& ctx, GLenum name) { ctx.pixel.maps[name - GL_PIXEL_MAP_I_TO_I] = {}; }
+
 template <class Value>
 void SetPixelMap(GLenum name, GLsizei size, const Value* values) {
   GLContext& ctx = CurrentContext();
@@ -40,10 +43,10 @@ void SetPixelMap(GLenum name, GLsizei size, const Value* values) {
   if (!IsMap(name)) return StateSetError(GL_INVALID_ENUM);
   if (size < 0 || (MapsFromIndex(name) && !std::has_single_bit(static_cast<uint32_t>(size))))
     return StateSetError(GL_INVALID_VALUE);
+  if (size == 0) return PixMapReset(ctx, name);
 
-  PixelMap map;  // a size of 0 brings back the default
-  if (size > 0) map = {size, AllocateArray<PixelMap::Entry>(ctx, size)};
-  if (size > 0 && !map.table) return StateSetError(GL_OUT_OF_MEMORY);
+  PixelMap map{size, AllocateArray<PixelMap::Entry>(ctx, size)};
+  if (!map.table) return StateSetError(GL_OUT_OF_MEMORY);
   for (GLsizei i = 0; i < size; ++i) {
     if (MapsToIndex(name))
       map.table[i].index = ToIndex(values[i]);

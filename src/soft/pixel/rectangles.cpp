@@ -35,6 +35,21 @@ void PixInitDrawSpan(const GLContext& ctx, PixelSpan& span) {
   span.depthValue = DepthBufFragmentZ(ctx, raster.z);
 }
 
+void PixInitReadSpan(const GLContext& ctx, PixelSpan& span, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, void* pixels) {
+  PixInitFramebufferSpan(ctx, span, x, y, width, height);
+  if (DepthStencilMask(format)) span.src.format = format;
+  PixInitPackSpan(ctx, span, width, height, format, type, pixels);
+}
+
+void PixInitCopySpan(const GLContext& ctx, PixelSpan& span, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format) {
+  PixInitFramebufferSpan(ctx, span, x, y, width, height);
+  span.src.format = format;
+  span.bufferUnits = true;
+  PixInitDrawSpan(ctx, span);
+}
+
 // Adds the pixels and rows that it removes in front to the source's skips.
 [[nodiscard]] bool PixClipDrawRect(PixelSpan& span, const Rect& box) {
   return span.columns.Clip(box.left, box.right, span.width, span.src.skipPixels) &&
@@ -50,6 +65,13 @@ void PixInitDrawSpan(const GLContext& ctx, PixelSpan& span) {
   span.readX += span.src.skipPixels;
   span.readY += span.src.skipRows * ctx.surface.yStep;
   return true;
+}
+
+void PixDrawPixelsGeneric(GLContext& ctx, PixelSpan& span) {
+  if (!PixClipDrawRect(span, SwClipBox(ctx))) return;
+  PixComputeSrcLayout(span);
+  SpanPickChain(ctx, span, {PixelOperation::kDrawPixels});
+  PixDrawRows(ctx, span);
 }
 
 bool ReadToMemory(GLContext& ctx, PixelSpan& span, PixelOperation operation) {
@@ -80,29 +102,22 @@ void PixDrawPixels(GLContext& ctx, GLsizei width, GLsizei height, GLenum format,
   PixInitUnpackSpan(ctx, span, width, height, format, type, pixels, packed);
   PixInitDrawSpan(ctx, span);
   const DirectImageWriter direct = PixPickDirect16(ctx, format, type);
-  if (!PixClipDrawRect(span, direct ? PixDirectBox(ctx) : SwClipBox(ctx))) return;
+  if (!direct) return PixDrawPixelsGeneric(ctx, span);
+  if (!PixClipDrawRect(span, PixDirectBox(ctx))) return;
   PixComputeSrcLayout(span);
-
-  if (direct) return direct(ctx, span);
-  SpanPickChain(ctx, span, {PixelOperation::kDrawPixels});
-  PixDrawRows(ctx, span);
+  direct(ctx, span);
 }
 
 void PixReadPixels(GLContext& ctx, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
                    void* pixels) {
   PixelSpan span;
-  PixInitFramebufferSpan(ctx, span, x, y, width, height);
-  if (DepthStencilMask(format)) span.src.format = format;
-  PixInitPackSpan(ctx, span, width, height, format, type, pixels);
+  PixInitReadSpan(ctx, span, x, y, width, height, format, type, pixels);
   ReadToMemory(ctx, span, PixelOperation::kReadPixels);
 }
 
 void PixCopyPixels(GLContext& ctx, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format) {
   PixelSpan span;
-  PixInitFramebufferSpan(ctx, span, x, y, width, height);
-  span.src.format = format;
-  span.bufferUnits = true;
-  PixInitDrawSpan(ctx, span);
+  PixInitCopySpan(ctx, span, x, y, width, height, format);
   if (!PixClipCopyRect(ctx, span)) return;
 
   // Stencil values make no fragments, so they alone leave the draw buffers untouched.

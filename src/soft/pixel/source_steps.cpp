@@ -10,22 +10,6 @@ namespace {
 
 size_t ComponentCount(const PixelSpan& span) { return static_cast<size_t>(span.width) * span.src.components; }
 
-template <size_t kElementBytes, bool kSwap>
-void SpanSkipGroup(GLContext&, const PixelSpan& span, const void* in, void* out) {
-  const size_t groupBytes = span.src.groupBytes;
-  const auto* from = static_cast<const uint8_t*>(in);
-  auto* to = static_cast<uint8_t*>(out);
-  for (int32_t i = 0; i < span.width; ++i, to += groupBytes) {
-    CopyElements<kElementBytes, kSwap>(from, to, groupBytes);
-    from += span.zoomRuns[i] * groupBytes;
-  }
-}
-
-template <size_t kElementBytes, bool kSwap>
-void SpanAlign(GLContext&, const PixelSpan& span, const void* in, void* out) {
-  CopyElements<kElementBytes, kSwap>(in, out, static_cast<size_t>(span.width) * span.src.groupBytes);
-}
-
 // For the 32-bit types the factor rounds to an exact power of two.
 template <class Element>
 constexpr float kNormalizingFactor = static_cast<float>(1.0 / std::numeric_limits<Element>::max());
@@ -67,15 +51,18 @@ void UnpackBits(const PixelSpan& span, const void* in, void* out, Advance advanc
 
 }  // namespace
 
-SpanStep SpanPickSkip(const SpanImage<const uint8_t>& image) {
-  if (!image.swapBytes) return SpanSkipGroup<1, false>;
-  return image.elementBytes == 2 ? SpanSkipGroup<2, true> : SpanSkipGroup<4, true>;
+void SpanSkipGroup(GLContext&, const PixelSpan& span, const void* in, void* out) {
+  const size_t groupBytes = span.src.groupBytes;
+  const auto* from = static_cast<const uint8_t*>(in);
+  auto* to = static_cast<uint8_t*>(out);
+  for (int32_t i = 0; i < span.width; ++i, to += groupBytes) {
+    CopyPixelGroups(span.src, from, to, 1);
+    from += span.zoomRuns[i] * groupBytes;
+  }
 }
 
-SpanStep SpanPickAlign(const SpanImage<const uint8_t>& image) {
-  if (IsPlain(image)) return nullptr;
-  if (!image.swapBytes) return SpanAlign<1, false>;
-  return image.elementBytes == 2 ? SpanAlign<2, true> : SpanAlign<4, true>;
+void SpanAlign(GLContext&, const PixelSpan& span, const void* in, void* out) {
+  CopyPixelGroups(span.src, in, out, span.width);
 }
 
 SpanStep SpanPickToFloat(GLenum type) {

@@ -5,11 +5,11 @@
 
 namespace qm {
 
-// The copy that keeps one source pixel for each column of a shrinking zoom. It also aligns and swaps the elements.
-SpanStep SpanPickSkip(const SpanImage<const uint8_t>& image);
+// Keeps one source pixel for each column of a shrinking zoom. It also aligns and swaps the elements.
+void SpanSkipGroup(GLContext& ctx, const PixelSpan& span, const void* in, void* out);
 
-// The copy that aligns and swaps the elements of a row; none when the row can be read where it is.
-SpanStep SpanPickAlign(const SpanImage<const uint8_t>& image);
+// Aligns and swaps the elements of a row that cannot be read where it is.
+void SpanAlign(GLContext& ctx, const PixelSpan& span, const void* in, void* out);
 
 // Colour and depth components scaled so that the type's largest value is 1. None for GL_FLOAT.
 SpanStep SpanPickToFloat(GLenum type);

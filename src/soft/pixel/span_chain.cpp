@@ -68,7 +68,14 @@ bool PickByteShortcut(PixelSpan& span, const ChainPlan& plan) {
 
 void AppendSourceCopy(PixelSpan& span) {
   if (span.src.type == GL_BITMAP) return;
-  AppendIfAny(span, span.columns.Shrinks() ? SpanPickSkip(span.src) : SpanPickAlign(span.src));
+  if (span.columns.Shrinks())
+    span.Append(SpanSkipGroup);
+  else if (!IsPlain(span.src))
+    span.Append(SpanAlign);
+}
+
+void AppendDestinationCopy(PixelSpan& span) {
+  if (!IsPlain(span.dst)) span.Append(SpanAlignDst);
 }
 
 SpanStep PickTransfer(GLenum format) {
@@ -100,7 +107,7 @@ void PickFramebufferSource(PixelSpan& span, const ChainPlan& plan) {
   span.reader = SpanPickReader(span.src.format, span.columns.Shrinks());
   if (!plan.transfer) return;
   // The colour transfer starts from [0, 1].
-  if (span.src.format == GL_RGBA) span.Append(SpanPickExtract(GL_RGBA, false));
+  if (span.src.format == GL_RGBA) span.Append(SpanScaleRgbaByFactors);
   span.Append(PickTransfer(span.src.format));
 }
 
@@ -111,7 +118,7 @@ void PickMemoryDestination(PixelSpan& span, const ChainPlan& plan, PixelOp op) {
   if (plan.convertFormat) AppendIfAny(span, SpanPickExtract(format, op.operation == PixelOperation::kReadPixels));
   if (plan.clampSrc && op.transfer) span.Append(span.src.type == GL_FLOAT ? SpanClamp01Dst : SpanClampNonNeg);
   AppendIfAny(span, PixIsIndexFormat(format) ? SpanPickFromFloatRaw(type) : SpanPickFromFloat(type));
-  AppendIfAny(span, SpanPickAlignDst(span.dst));
+  AppendDestinationCopy(span);
 }
 
 // Writers that take the image's own elements. True when the chain is complete.
@@ -124,7 +131,7 @@ bool PickDirectWriter(GLContext& ctx, PixelSpan& span, const ChainPlan& plan) {
 // Readers that deliver the image's own elements. True when the chain is complete.
 bool PickDirectReader(GLContext& ctx, PixelSpan& span, const ChainPlan& plan) {
   span.reader = plan.transfer ? nullptr : SpanPickDirectReader(ctx, span);
-  if (span.reader) AppendIfAny(span, SpanPickAlignDst(span.dst));
+  if (span.reader) AppendDestinationCopy(span);
   return span.reader != nullptr;
 }
 

@@ -4,11 +4,6 @@
 #include "soft/pixel/pixel.h"
 
 namespace qm {
-namespace {
-
-constexpr int kStippleSize = 32;
-
-}  // namespace
 
 void SwPackStipple(GLContext& ctx) {
   const uint8_t* bytes = ctx.polygonStipple.data();
@@ -22,8 +17,8 @@ void GLAPIENTRY glGetPolygonStipple(GLubyte* mask) {
   GLContext& ctx = CurrentContext();
   if (InsideBeginEnd(ctx)) return StateSetError(GL_INVALID_OPERATION);
   PixelSpan span;
-  PixInitPackSpan(ctx, span, kStippleSize, kStippleSize, GL_COLOR_INDEX, GL_BITMAP, mask);
-  span.src.SetPacked(GL_COLOR_INDEX, GL_BITMAP, ctx.polygonStipple.data(), kStippleSize);
+  PixInitPackSpan(ctx, span, kPolygonStippleSide, kPolygonStippleSide, GL_COLOR_INDEX, GL_BITMAP, mask);
+  span.src.SetPacked(GL_COLOR_INDEX, GL_BITMAP, ctx.polygonStipple.data(), kPolygonStippleSide);
   PixComputeSrcLayout(span);
   PixComputeDstLayout(span);
   static_cast<void>(PixConvertImage(ctx, span, false));

@@ -1,5 +1,8 @@
 #include "soft/pixel/transfer_steps.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "soft/pixel/buffer_units.h"
 #include "soft/pixel/color_layout.h"
 #include "soft/pixel/color_transfer.h"
@@ -50,7 +53,9 @@ class IndexArithmetic {
   }
 
   int32_t operator()(float index) const {
-    return static_cast<int32_t>((static_cast<uint32_t>(RoundToInt(index) >> right_) << left_) + offset_);
+    constexpr float kQuickRoundingLimit = 0x1p22f;
+    const auto whole = static_cast<int32_t>(std::fabs(index) < kQuickRoundingLimit ? RoundToInt(index) : RoundToInt64(index));
+    return static_cast<int32_t>((static_cast<uint32_t>(whole >> right_) << left_) + offset_);
   }
 
  private:
@@ -83,7 +88,7 @@ void SpanTransferDepth(GLContext& ctx, const PixelSpan& span, const void* in, vo
   const float bias = ctx.pixel.modes.transfer.depthBias;
   const auto* from = static_cast<const float*>(in);
   auto* to = static_cast<float*>(out);
-  for (int32_t i = 0; i < span.width; ++i) to[i] = ClampTo(from[i] * scale + bias, 1);
+  for (int32_t i = 0; i < span.width; ++i) to[i] = Clamp(from[i] * scale + bias, 0.0f, 1.0f);
 }
 
 void SpanTransferStencil(GLContext& ctx, const PixelSpan& span, const void* in, void* out) {

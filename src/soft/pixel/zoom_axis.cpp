@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "core/limits.h"
+
 namespace qm {
 namespace {
+
+static_assert(ZoomAxis::kOne * kCoordQuantum == 1);
 
 // With these limits no position of a rectangle of 2^31 pixels leaves 63 bits.
 constexpr double kMaxPosition = 0x1p40;
