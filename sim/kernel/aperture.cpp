@@ -21,7 +21,7 @@ Aperture::Aperture() : registers_(kRegisterAreaBytes) {
   theAperture = this;
   struct sigaction action {};
   action.sa_sigaction = OnFault;
-  action.sa_flags = SA_SIGINFO;
+  action.sa_flags = SA_SIGINFO | SA_NODEFER;
   sigaction(SIGSEGV, &action, &previousAction_);
 }
 
@@ -51,12 +51,12 @@ void Aperture::Close(Opening& opening) {
   opening.word = 0;
 }
 
-// Returning repeats the access. For a fault that we cannot mend, the earlier handler then shows where it happened.
+// Either way the access is repeated. For a fault that we cannot mend, the earlier handler then shows where it happened.
 void Aperture::OnFault(int, siginfo_t* info, void* context) {
-  Module::PrepareToResume(context);
   const auto* touched = static_cast<const std::byte*>(info->si_addr);
   const bool ours = touched >= theAperture->WindowStart(0) && touched < theAperture->WindowStart(kWindowCount);
-  if (!ours || !theAperture->Open(touched)) sigaction(SIGSEGV, &theAperture->previousAction_, nullptr);
+  if (ours && theAperture->Open(touched)) return Module::ResumeAfterSignal(context);
+  sigaction(SIGSEGV, &theAperture->previousAction_, nullptr);
 }
 
 bool Aperture::Open(const std::byte* touched) {

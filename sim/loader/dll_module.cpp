@@ -8,9 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <mutex>
 
 #include "sim/config.h"
 #include "sim/loader/module.h"
@@ -67,7 +66,10 @@ void* Module::Export(const char* name) const {
 
 void Module::ResetThreadBlock() {
   constexpr unsigned kAnyEntry = ~0u, kUserPrivilege = 3;
-  static std::atomic<unsigned> entry = kAnyEntry;  // of the descriptor table; each thread has its own copy
+  // All threads use one entry of the descriptor table, in turn: fs keeps what it was loaded with.
+  static unsigned entry = kAnyEntry;
+  static std::mutex entryLock;
+  const std::lock_guard lock(entryLock);
   thread_local std::array<std::byte, kPageBytes> block;
   block = {};
   user_desc segment{.entry_number = entry,
@@ -80,27 +82,26 @@ void Module::ResetThreadBlock() {
   asm volatile("movw %w0, %%fs" : : "r"(segment.entry_number << 3 | kUserPrivilege) : "memory");
 }
 
-// A signal frame holds the x87 state twice, as FSAVE and as FXSAVE store it. qemu 7.2 makes the second after the first
-// has reset the unit, and resumes from the second. So we copy the first over it.
-void Module::PrepareToResume(void* signalContext) {
-  struct FxsaveImage {
-    uint16_t control, status;
-    uint8_t registersInUse;
-    uint8_t unused[27];
-    uint8_t registers[8][16];
-  };
-  constexpr unsigned kEmptyTag = 3, kNoFxsaveImage = 0xFFFF;
+// qemu 7.2 returns from a signal wrongly in two ways: it loses the x87 stack, and it reloads fs and gs from the table
+// that all threads share. So we put the registers back ourselves.
+void Module::ResumeAfterSignal(void* signalContext) {
+  constexpr unsigned kNoFxsaveImage = 0xFFFF;
+  const mcontext_t& saved = static_cast<ucontext_t*>(signalContext)->uc_mcontext;
+  // The state as FSAVE stores it is followed by that of FXSAVE, which is right about the SSE registers.
+  if (saved.fpregs->status >> 16 != kNoFxsaveImage) asm volatile("fxrstor (%0)" : : "r"(saved.fpregs + 1) : "memory");
+  asm volatile("frstor (%0)" : : "r"(saved.fpregs) : "memory");
 
-  _libc_fpstate* const saved = static_cast<ucontext_t*>(signalContext)->uc_mcontext.fpregs;
-  if (saved->status >> 16 == kNoFxsaveImage) return;
-  auto& image = *reinterpret_cast<FxsaveImage*>(saved + 1);
-  image.control = static_cast<uint16_t>(saved->cw);
-  image.status = static_cast<uint16_t>(saved->sw);
-  image.registersInUse = 0;
-  for (unsigned i = 0; i < 8; ++i) {
-    if ((saved->tag >> 2 * i & kEmptyTag) != kEmptyTag) image.registersInUse |= static_cast<uint8_t>(1u << i);
-    std::memcpy(image.registers[i], &saved->_st[i], sizeof saved->_st[i]);
-  }
+  const greg_t flags = saved.gregs[REG_EFL], instruction = saved.gregs[REG_EIP];
+  greg_t* const stack = reinterpret_cast<greg_t*>(saved.gregs[REG_ESP]) - 2;
+  struct {
+    greg_t general[8];  // in the order of POPA
+    greg_t* stack;
+  } frame{{}, stack};
+  for (int i = 0; i < 8; ++i) frame.general[i] = saved.gregs[REG_EDI + i];
+  stack[0] = flags;
+  stack[1] = instruction;
+  asm volatile("movl %0, %%esp; popal; popl %%esp; popfl; ret" : : "r"(&frame) : "memory");
+  __builtin_unreachable();
 }
 
 std::vector<Cpu> RunnableCpus() {

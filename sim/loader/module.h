@@ -16,8 +16,8 @@ class Module {
   // Gives the calling thread an empty thread block, where the driver keeps its current context.
   static void ResetThreadBlock();
 
-  // For a signal handler that returns into the driver: sees to it that the driver finds its registers unchanged.
-  static void PrepareToResume(void* signalContext);
+  // The last thing that a signal handler does before the interrupted code goes on. It may not return.
+  static void ResumeAfterSignal(void* signalContext);
 
  private:
   void* handle_;

@@ -30,7 +30,7 @@ void* Module::Export(const char* name) const {
 
 void Module::ResetThreadBlock() { osThreadGlContext = nullptr; }
 
-void Module::PrepareToResume(void*) {}
+void Module::ResumeAfterSignal(void*) {}
 
 // The host has no 3DNow!, and the driver would use it.
 std::vector<Cpu> RunnableCpus() { return {Cpu::kPentium, Cpu::kPentium2, Cpu::kPentium3}; }
