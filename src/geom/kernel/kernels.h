@@ -26,7 +26,8 @@ struct ClipSummary {
   bool allFinite;     // false whenever a window coordinate is infinite or NaN, and now and then when none is
 };
 
-// For positions of 2, 3 and 4 components. Each reads no more of a position than that.
+// For positions of 2, 3 and 4 components. Each reads no more of a position than that. The results need room for a
+// count rounded up to a multiple of four.
 using ProjectKernel = ClipSummary (*)(const ProjectJob& job);
 using ProjectKernels = std::array<ProjectKernel, 3>;
 
