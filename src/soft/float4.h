@@ -2,6 +2,7 @@
 // builds for has any, and plain ones elsewhere.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@ struct Int4 {
   Int4 operator-(const Int4& other) const { return {lanes - other.lanes}; }
   Int4 operator&(const Int4& other) const { return {lanes & other.lanes}; }
   Int4 operator|(const Int4& other) const { return {lanes | other.lanes}; }
+  Int4 operator<<(uint32_t bits) const { return {lanes << static_cast<int32_t>(bits)}; }
 };
 
 struct Float4 {
@@ -58,6 +60,19 @@ inline Float4 Lerp(const Float4& from, const Float4& to, const Float4& share) { 
 // The first three lanes of `rgb` and the last of `alpha`.
 inline Float4 WithAlpha(const Float4& rgb, const Float4& alpha) {
   return Float4(__builtin_shufflevector(rgb.lanes, alpha.lanes, 0, 1, 2, 7));
+}
+
+// Lane k of element i of the result is lane i of rows[k].
+inline std::array<Float4, 4> Transposed(const Float4* rows) {
+  const auto low = [](const Float4& a, const Float4& b) {
+    return Float4(__builtin_shufflevector(a.lanes, b.lanes, 0, 4, 1, 5));
+  };
+  const auto high = [](const Float4& a, const Float4& b) {
+    return Float4(__builtin_shufflevector(a.lanes, b.lanes, 2, 6, 3, 7));
+  };
+  const Float4 evenLow = low(rows[0], rows[2]), evenHigh = high(rows[0], rows[2]);
+  const Float4 oddLow = low(rows[1], rows[3]), oddHigh = high(rows[1], rows[3]);
+  return {low(evenLow, oddLow), high(evenLow, oddLow), low(evenHigh, oddHigh), high(evenHigh, oddHigh)};
 }
 
 // The three conversions need lanes that have been limited: to what an integer holds, and for rounding to 2^22.

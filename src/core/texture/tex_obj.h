@@ -38,7 +38,7 @@ struct TexLevel {
   GLenum baseFormat = 0;
 
   TexelFetchProc swFetch = TexelFetchEmpty;
-  TexelFetchQuadProc swFetchQuad = nullptr;  // null for a level with a border
+  TexelFetchQuadsProc swFetchQuads = nullptr;  // null for a level with a border
 
   // A level with a border lives in `image`, in rows of `width` texels, and never reaches the card.
   const TexInternalFormat* sysFormat = nullptr;

@@ -48,17 +48,21 @@ QM_INLINE void StoreAsVertices(Vec4* vertices, Group group) {
   Store(vertices, group);
 }
 
-QM_INLINE Group Spread(const float* v) { return {_mm_load1_ps(v), _mm_load1_ps(v + 1), _mm_load1_ps(v + 2), _mm_load1_ps(v + 3)}; }
+QM_INLINE Group Spread(const float* v) {
+  return {_mm_load1_ps(v), _mm_load1_ps(v + 1), _mm_load1_ps(v + 2), _mm_load1_ps(v + 3)};
+}
 
 // The codes travel in the floating-point registers, on which only bitwise operations touch them.
 template <uint32_t kAbove, uint32_t kBelow>
 QM_INLINE __m128 AxisCodes(__m128 coordinate, __m128 w) {
   const auto bit = [](uint32_t code) { return _mm_set1_ps(__builtin_bit_cast(float, code)); };
-  return _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(w, coordinate), bit(kAbove)), _mm_and_ps(_mm_cmplt_ps(coordinate, -w), bit(kBelow)));
+  return _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(w, coordinate), bit(kAbove)),
+                   _mm_and_ps(_mm_cmplt_ps(coordinate, -w), bit(kBelow)));
 }
 
 QM_INLINE __m128 FrustumCodes(const Group& clip) {
-  const __m128 sides = _mm_or_ps(AxisCodes<kClipRight, kClipLeft>(clip.x, clip.w), AxisCodes<kClipTop, kClipBottom>(clip.y, clip.w));
+  const __m128 sides =
+      _mm_or_ps(AxisCodes<kClipRight, kClipLeft>(clip.x, clip.w), AxisCodes<kClipTop, kClipBottom>(clip.y, clip.w));
   return _mm_or_ps(sides, AxisCodes<kClipFar, kClipNear>(clip.z, clip.w));
 }
 
@@ -68,10 +72,12 @@ QM_INLINE __m128 Reciprocal(__m128 w) {
   return (r + r) - w * r * r;
 }
 
-// Leaves the clip coordinates, as groups, where the window coordinates will go. The last vertex fills up the last group.
+// Leaves the clip coordinates, as groups, where the window coordinates will go. The last vertex fills up the last
+// group.
 template <unsigned kComponents>
 QM_INLINE void TransformGroups(const ProjectJob& job) {
-  const Group mx = Spread(job.matrix), my = Spread(job.matrix + 4), mz = Spread(job.matrix + 8), mw = Spread(job.matrix + 12);
+  const Group mx = Spread(job.matrix), my = Spread(job.matrix + 4), mz = Spread(job.matrix + 8),
+              mw = Spread(job.matrix + 12);
   const auto transform = [&](const Group& p) __attribute__((always_inline)) {
     const auto row = [&](__m128 Group::*k) {
       __m128 sum = mx.*k * p.x + my.*k * p.y;
@@ -108,7 +114,8 @@ ClipSummary ProjectGroups(const ProjectJob& job) {
     codesOr = _mm_or_ps(codesOr, codes);
     codesAnd = _mm_and_ps(codesAnd, codes);
 
-    const Group window{clip.x * r * scale.x + offset.x, clip.y * r * scale.y + offset.y, clip.z * r * scale.z + offset.z, r};
+    const Group window{clip.x * r * scale.x + offset.x, clip.y * r * scale.y + offset.y,
+                       clip.z * r * scale.z + offset.z, r};
     StoreAsVertices(windowCoords + i, window);
     windowSum += (window.x + window.y) + (window.z + window.w);
   }
@@ -118,7 +125,8 @@ ClipSummary ProjectGroups(const ProjectJob& job) {
   };
   const auto any = __builtin_bit_cast(Words, codesOr), all = __builtin_bit_cast(Words, codesAnd);
   const __m128 zeroOrNan = windowSum - windowSum;
-  return {any.a | any.b | any.c | any.d, all.a & all.b & all.c & all.d, _mm_movemask_ps(_mm_cmpunord_ps(zeroOrNan, zeroOrNan)) == 0};
+  return {any.a | any.b | any.c | any.d, all.a & all.b & all.c & all.d,
+          _mm_movemask_ps(_mm_cmpunord_ps(zeroOrNan, zeroOrNan)) == 0};
 }
 
 // In one loop the two halves make a chain too long for the processor to overlap one group with the next.
@@ -134,7 +142,8 @@ constexpr ProjectKernels kXformSseClipProject = {XformSseClipProject<2>, XformSs
                                                  XformSseClipProject<4>};
 
 void XformSsePoints3(const float* matrix, StridedFloats source, Vec4* destination, uint32_t count) {
-  const __m128 x = _mm_loadu_ps(matrix), y = _mm_loadu_ps(matrix + 4), z = _mm_loadu_ps(matrix + 8), w = _mm_loadu_ps(matrix + 12);
+  const __m128 x = _mm_loadu_ps(matrix), y = _mm_loadu_ps(matrix + 4), z = _mm_loadu_ps(matrix + 8),
+               w = _mm_loadu_ps(matrix + 12);
   for (uint32_t i = 0; i < count; ++i) {
     const float* p = source[i];
     _mm_store_ps(&destination[i].x, x * _mm_load1_ps(p) + y * _mm_load1_ps(p + 1) + z * _mm_load1_ps(p + 2) + w);

@@ -73,7 +73,7 @@ TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
   level.format = choice.format;
   level.rgbFormat = choice.rgbFormat;
   level.swFetch = choice.format->fetch;
-  level.swFetchQuad = choice.format->fetchQuad;
+  level.swFetchQuads = choice.format->fetchQuads;
   return level;
 }
 

@@ -76,16 +76,15 @@ Texel TexelFetch(const TexLevel& level, const TexInEffect& texture, int32_t row,
 }
 
 template <TexelReader kRead>
-void TexelFetchQuad(const TexLevel& level, const TexInEffect& texture, int32_t row0, int32_t row1, int32_t column0,
-                    int32_t column1, TexelQuad& out) {
-  const auto quad = [&](auto read) {
-    const auto word = [&](int32_t row, int32_t column) { return std::bit_cast<uint32_t>(read(row, column)); };
-    out = {word(row0, column0), word(row0, column1), word(row1, column0), word(row1, column1)};
-  };
-  if (IsInside(level, row0 | row1, column0 | column1)) [[likely]] {
-    return quad([&](int32_t row, int32_t column) { return kRead(level, texture, column, row); });
+void TexelFetchQuads(const TexLevel& level, const TexInEffect& texture, const QuadPosition* positions,
+                     TexelQuad* __restrict quads, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    const QuadPosition& at = positions[i];
+    if (IsInside(level, at.row0 | at.row1, at.column0 | at.column1)) [[likely]]
+      quads[i] = ReadQuad(at, [&](int32_t row, int32_t column) { return kRead(level, texture, column, row); });
+    else
+      quads[i] = ReadQuad(at, [&](int32_t row, int32_t column) { return level.swFetch(level, texture, row, column); });
   }
-  quad([&](int32_t row, int32_t column) { return level.swFetch(level, texture, row, column); });
 }
 
 }  // namespace qm

@@ -13,7 +13,7 @@ template <auto kConvert, size_t kSourceBytes, auto kExpand>
 constexpr TexelFormat PlainRow() {
   using CardTexel = decltype(kConvert(nullptr));
   constexpr TexelReader kRead = TexelRead<CardTexel, kExpand>;
-  return {sizeof(CardTexel) * 8, false, TexelStore<kConvert, kSourceBytes>, TexelFetch<kRead>, TexelFetchQuad<kRead>};
+  return {sizeof(CardTexel) * 8, false, TexelStore<kConvert, kSourceBytes>, TexelFetch<kRead>, TexelFetchQuads<kRead>};
 }
 
 template <size_t kBytes>
@@ -30,7 +30,7 @@ template <size_t kBytes, auto kExpand>
 constexpr TexelFormat BlockRow() {
   constexpr TexelReader kRead = TexelReadCompressed<kExpand>;
   return {kBytes * 8 / (kBlockSide * kBlockSide), true, TexelStore<TexelCopyBlock<kBytes>, kBytes>, TexelFetch<kRead>,
-          TexelFetchQuad<kRead>};
+          TexelFetchQuads<kRead>};
 }
 
 // Named for the source bytes and the card texel.
@@ -54,7 +54,7 @@ constexpr TexelFormat kATo8 = PlainRow<TexelConvCopy8, 1, TexelExpandA8>();
 constexpr TexelFormat kITo4444 = PlainRow<TexelConvI8To4444, 4, TexelExpandRGBA4444>();
 constexpr TexelFormat kITo8888 = PlainRow<TexelConvI8To8888, 4, TexelExpandRGBA>();
 constexpr TexelFormat kIndexTo8 = {8, false, TexelStore<TexelConvCopy8, 1>, TexelFetch<TexelReadIndex>,
-                                   TexelFetchQuad<TexelReadIndex>};
+                                   TexelFetchQuads<TexelReadIndex>};
 constexpr TexelFormat kDxt1Blocks = BlockRow<8, TexelExpandDxt1>();
 constexpr TexelFormat kDxt3Blocks = BlockRow<16, TexelExpandDxt3>();
 constexpr TexelFormat kDxt5Blocks = BlockRow<16, TexelExpandDxt5>();

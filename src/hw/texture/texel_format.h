@@ -25,7 +25,7 @@ struct TexelFormat {
   // Converts a rectangle into the packed copy, its repetitions included. For a compressed level it counts blocks.
   void (*store)(const PackedCopy& packed, TransferRect rect, TexelRows source);
   TexelFetchProc fetch;
-  TexelFetchQuadProc fetchQuad;
+  TexelFetchQuadsProc fetchQuads;
 };
 
 // How a level looks in host memory: one unsigned byte for each component of `format`.

@@ -31,12 +31,11 @@ void WriteRun(const ColorBuffer& buffer, const Run& run, bool dither, GLenum log
   const DitherRowOffsets& offsets = DitherRow(dither && sizeof(Pixel) == 2, run.y);
   const auto [x, y, count, colors] = run;
   Pixel* pixels = buffer.Address<Pixel>(x, y);
-  if (logicOp == GL_COPY && buffer.keepMask == 0) {
-    for (int32_t i = 0; i < count; ++i) pixels[i] = layout.PackHalfUp(colors[i], offsets[(x + i) & 3]);
-    return;
-  }
+  if (logicOp == GL_COPY && buffer.keepMask == 0)
+    return layout.template PackRun<Halves::kUp>(pixels, colors, count, offsets, x);
   for (int32_t i = 0; i < count; ++i) {
-    const uint32_t result = ApplyLogicOp(logicOp, layout.PackHalfUp(colors[i], offsets[(x + i) & 3]), pixels[i]);
+    const Pixel source = layout.template Pack<Halves::kUp>(colors[i], offsets[(x + i) & 3]);
+    const uint32_t result = ApplyLogicOp(logicOp, source, pixels[i]);
     pixels[i] = static_cast<Pixel>((pixels[i] & buffer.keepMask) | (result & buffer.writeMask));
   }
 }
@@ -72,8 +71,7 @@ void StoreRunPlain16(const GLContext& ctx, const ColorBuffer& buffer, const Run&
   const PixelLayout<uint16_t> layout(buffer);
   const DitherRowOffsets& offsets = DitherRow(ctx.derivedFlags.Has(Derived::kDither), run.y);
   const auto [x, y, count, colors] = run;
-  uint16_t* pixels = buffer.Address<uint16_t>(x, y);
-  for (int32_t i = 0; i < count; ++i) pixels[i] = layout.PackToEven(colors[i], offsets[(x + i) & 3]);
+  layout.PackRun<Halves::kToEven>(buffer.Address<uint16_t>(x, y), colors, count, offsets, x);
 }
 
 using RunStore = void (*)(const GLContext&, const ColorBuffer&, const Run&);
@@ -118,10 +116,8 @@ template <RunStore kStore>
 bool ColorBufStoreSpanMasked(GLContext& ctx) {
   const SwSpanState& span = ctx.raster.span;
   const Run whole{span.x, span.y, span.length, span.colors.data()};
-  ForEachWord<true>(span, [&](int32_t first, uint32_t live) {
-    ForEachRun(live, [&](int32_t at, int32_t count) {
-      StoreOwned<kStore>(ctx, *span.colorBuffer, whole.Part(first + at, count));
-    });
+  ForEachLiveRun(span, [&](int32_t first, int32_t count) {
+    StoreOwned<kStore>(ctx, *span.colorBuffer, whole.Part(first, count));
   });
   return false;
 }

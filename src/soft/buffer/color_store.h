@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "soft/buffer/buffer_state.h"
 #include "soft/float4.h"
@@ -22,6 +23,9 @@ inline constexpr DitherRowOffsets kNoDither{};
 
 inline const DitherRowOffsets& DitherRow(bool dither, int32_t y) { return dither ? kDitherOffsets[y & 3] : kNoDither; }
 
+// Where a channel goes that lies halfway between two levels.
+enum class Halves { kUp, kToEven };
+
 // A buffer's layout, copied so that a loop can keep it in registers. Only 32-bit pixels hold alpha.
 template <class Pixel>
 class PixelLayout {
@@ -31,10 +35,29 @@ class PixelLayout {
 
   Float4 Limit(const Float4& color) const { return Clamp(color, Float4(0.0f), maxima_); }
 
-  Pixel PackHalfUp(const Float4& color, float dither) const {
-    return Pack(Truncate(Limit(color) + Float4(dither + 0.5f)));
+  template <Halves kHalves>
+  Pixel Pack(const Float4& color, float dither) const {
+    const Int4 levels = Round<kHalves>(Limit(color), Float4(dither));
+    return static_cast<Pixel>(Join([&](int lane) { return static_cast<uint32_t>(levels[lane]); }, alpha_.maxInt));
   }
-  Pixel PackToEven(const Float4& color, float dither) const { return Pack(RoundToEven(Limit(color) + Float4(dither))); }
+
+  // The same for a run that starts in column x. Four pixels, one period of the dither, are packed side by side.
+  template <Halves kHalves>
+  QM_INLINE void PackRun(Pixel* pixels, const Float4* colors, int32_t count, const DitherRowOffsets& offsets,
+                         int32_t x) const {
+    typedef Pixel FourPixels __attribute__((vector_size(4 * sizeof(Pixel))));
+    const Float4 dither(offsets[x & 3], offsets[(x + 1) & 3], offsets[(x + 2) & 3], offsets[(x + 3) & 3]);
+    const auto alphaMask = static_cast<int32_t>(alpha_.maxInt);
+    for (; count >= 4; count -= 4, pixels += 4, colors += 4) {
+      const std::array<Float4, 4> channels = Transposed(colors);
+      const auto levels = [&](int lane) {
+        return Round<kHalves>(Clamp(channels[lane], Float4(0.0f), Float4(maxima_[lane])), dither);
+      };
+      const auto packed = __builtin_convertvector(Join(levels, Int4{Int4::Lanes{} + alphaMask}).lanes, FourPixels);
+      std::memcpy(pixels, &packed, sizeof packed);
+    }
+    for (int32_t i = 0; i < count; ++i) pixels[i] = Pack<kHalves>(colors[i], offsets[(x + i) & 3]);
+  }
 
   Float4 Unpack(Pixel pixel) const {
     if constexpr (!kHoldsAlpha) {
@@ -54,10 +77,16 @@ class PixelLayout {
  private:
   static constexpr bool kHoldsAlpha = sizeof(Pixel) == 4;
 
-  Pixel Pack(const Int4& channels) const {
-    const auto field = [&](int lane) { return static_cast<uint32_t>(channels[lane]); };
-    const uint32_t rgb = field(0) << red_.shift | field(1) << green_.shift | field(2) << blue_.shift;
-    return static_cast<Pixel>(kHoldsAlpha ? rgb | (field(3) & alpha_.maxInt) << alpha_.shift : rgb);
+  template <Halves kHalves>
+  static Int4 Round(const Float4& limited, const Float4& dither) {
+    return kHalves == Halves::kUp ? Truncate(limited + (dither + Float4(0.5f))) : RoundToEven(limited + dither);
+  }
+
+  // Puts the channels, level(0) to level(3), in their places: those of one pixel, or of four.
+  template <class Level, class Word>
+  QM_INLINE Word Join(const Level& level, const Word& alphaMask) const {
+    const Word rgb = level(0) << red_.shift | level(1) << green_.shift | level(2) << blue_.shift;
+    return kHoldsAlpha ? rgb | (level(3) & alphaMask) << alpha_.shift : rgb;
   }
 
   Float4 maxima_;

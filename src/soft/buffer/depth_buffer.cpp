@@ -24,15 +24,23 @@ uint32_t DepthCompare(const DepthBuffer& buffer, int32_t x, int32_t y, int64_t v
   const uint32_t mask = sizeof(Word) == 2 ? kDepth16.depthMask : buffer.depthMask;
   uint32_t failed = 0;
   ForEachRun(live, [&](int32_t first, int32_t count) {
-    Word* words = buffer.Address<Word>(x + first, y);
-    int64_t next = value + first * step;
-    for (int32_t i = 0; i < count; ++i, next += step) {
-      const uint32_t incoming = static_cast<uint32_t>(std::clamp<int64_t>(next, 0, kLargest)) & mask;
+    Word* const words = buffer.Address<Word>(x + first, y);
+    const auto test = [&](int32_t i, uint32_t depth) {
+      const uint32_t incoming = depth & mask;
       if (!Passes(kFunc, incoming, words[i] & mask)) {
         failed |= PixelBit(first + i);
       } else if (kWrite) {
         words[i] = static_cast<Word>((words[i] & ~mask) | incoming);
       }
+    };
+    const int64_t start = value + first * step, last = start + (count - 1) * step;
+    if (std::min(start, last) >= 0 && std::max(start, last) <= kLargest) [[likely]] {
+      auto depth = static_cast<uint32_t>(start);
+#pragma GCC unroll 4
+      for (int32_t i = 0; i < count; ++i, depth += static_cast<uint32_t>(step)) test(i, depth);
+    } else {
+      for (int32_t i = 0; i < count; ++i)
+        test(i, static_cast<uint32_t>(std::clamp<int64_t>(start + i * step, 0, kLargest)));
     }
   });
   return live & ~failed;

@@ -84,7 +84,7 @@ bool SwLineStore16(GLContext& ctx) {
   ForEachLivePixel<kMasked>(span, [&](int32_t i) {
     const auto [x, y] = ctx.raster.line.path.At(i);
     if (reach.Contains(x, y))
-      *buffer.Address<uint16_t>(x, y) = layout.PackToEven(span.colors[i], DitherRow(kDither, y)[x & 3]);
+      *buffer.Address<uint16_t>(x, y) = layout.Pack<Halves::kToEven>(span.colors[i], DitherRow(kDither, y)[x & 3]);
   });
   return false;
 }

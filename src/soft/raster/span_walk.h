@@ -29,6 +29,22 @@ void ForEachLivePixel(const SwSpanState& span, Visit visit) {
       span, [&](int32_t first, uint32_t live) { ForEachPixel(live, [&](int32_t index) { visit(first + index); }); });
 }
 
+// Calls visit(first, count) for each run of live pixels, which may go on over several mask words.
+template <class Visit>
+void ForEachLiveRun(const SwSpanState& span, Visit visit) {
+  int32_t start = 0, end = 0;
+  ForEachWord<true>(span, [&](int32_t first, uint32_t live) {
+    ForEachRun(live, [&](int32_t at, int32_t count) {
+      if (first + at > end) {
+        if (end > start) visit(start, end - start);
+        start = first + at;
+      }
+      end = first + at + count;
+    });
+  });
+  if (end > start) visit(start, end - start);
+}
+
 // The body of a step that rejects pixels: test(first, live) gives the survivors of a word. Returns what the step must.
 template <bool kMasked, class Test>
 bool TestWords(SwSpanState& span, Test test) {

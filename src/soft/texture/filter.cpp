@@ -61,16 +61,16 @@ class LevelGrid {
 
   // Under clamping the outer neighbours are -1 and the size, where the fetch finds the border.
   void SwTexLinear(const SamplePoint* points, Float4* texels, int32_t count) const {
-    Int4 at[kMaxSampleRun];
+    QuadPosition at[kMaxSampleRun];
     Float4 fractions[kMaxSampleRun];
     TexelQuad quads[kMaxSampleRun];
     for (int32_t i = 0; i < count; ++i) {
       const Float4 position = Position(points[i], size_) - Float4(0.5f);
       const Int4 whole = Floor(position);
       fractions[i] = position - Float4(whole);
-      at[i] = (whole + Int4{{0, 1, 0, 1}}) & wrap_;
+      at[i] = std::bit_cast<QuadPosition>((whole + Int4{{0, 1, 0, 1}}) & wrap_);
     }
-    for (int32_t i = 0; i < count; ++i) FetchQuad(at[i], quads[i]);
+    FetchQuads(at, quads, count);
     for (int32_t i = 0; i < count; ++i) {
       const std::array<Float4, 4> quad = Widen(quads[i]);
       const Float4 across(fractions[i][0]), down(fractions[i][2]);
@@ -85,12 +85,10 @@ class LevelGrid {
     return Clamp(finite, zero - overhang_, last + overhang_);
   }
 
-  void FetchQuad(const Int4& at, TexelQuad& out) const {
-    if (level_.swFetchQuad) return level_.swFetchQuad(level_, texture_, at[2], at[3], at[0], at[1], out);
-    const auto fetch = [&](int32_t row, int32_t column) {
-      return std::bit_cast<uint32_t>(level_.swFetch(level_, texture_, row, column));
-    };
-    out = {fetch(at[2], at[0]), fetch(at[2], at[1]), fetch(at[3], at[0]), fetch(at[3], at[1])};
+  void FetchQuads(const QuadPosition* positions, TexelQuad* quads, int32_t count) const {
+    if (level_.swFetchQuads) return level_.swFetchQuads(level_, texture_, positions, quads, count);
+    const auto fetch = [&](int32_t row, int32_t column) { return level_.swFetch(level_, texture_, row, column); };
+    for (int32_t i = 0; i < count; ++i) quads[i] = ReadQuad(positions[i], fetch);
   }
 
   const TexInEffect& texture_;
