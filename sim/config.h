@@ -52,8 +52,9 @@ struct MachineConfig {
   DisplayMode display{};
   SystemVersion system = kWindows98;
   Cpu cpu = Cpu::kPentium3;
-  uint32_t videoMemory = 32 * kMegabyte;  // the first heap, with the screen in it; at most this
-  uint32_t secondHeap = 32 * kMegabyte;   // for textures only; at most this
+  uint32_t videoMemory = 32 * kMegabyte;          // the first heap, with the screen in it; at most this
+  uint32_t secondHeap = 32 * kMegabyte;           // for textures only; at most this
+  uint32_t largestAllocation = 1024 * kMegabyte;  // more than a 32-bit process can hope for in one piece
   std::vector<RegistryValue> registry{};
   std::string executable = "C:\\Programs\\Sample.exe";
   bool loadDriver = true;  // otherwise see Machine::LoadDriver
@@ -62,8 +63,8 @@ struct MachineConfig {
 // The colour depth is always the display's.
 struct PixelFormat {
   bool doubleBuffer = true;
-  bool alpha = false;  // only on a 32-bit display
-  int depthBits = 24;  // 0, 16 or 24
+  bool alpha = false;   // only on a 32-bit display
+  int depthBits = 24;   // 0, 16 or 24
   bool stencil = true;  // 8 bits, and only together with 24 depth bits
   bool accum = false;
 };

@@ -7,6 +7,7 @@
 #include "os/cpu.h"
 #include "os/thread_block.h"
 #include "sim/loader/module.h"
+#include "sim/loader/resident_image.h"
 #include "sim/misuse.h"
 #include "sim/system.h"
 
@@ -15,9 +16,12 @@ __thread void* osThreadGlContext;
 namespace sim {
 
 Module::Module() {
-  if (dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_NOLOAD)) ReportFatal("the driver's last load is still in memory");
-  handle_ = dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_LOCAL);
+  constexpr bool kResident = QM_RESIDENT_DRIVER;
+  if (!kResident && dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_NOLOAD))
+    ReportFatal("the driver's last load is still in memory");
+  handle_ = dlopen(QM_DRIVER_PATH, RTLD_NOW | RTLD_LOCAL | (kResident ? RTLD_NODELETE : 0));
   if (!handle_) ReportFatal("cannot load the driver: %s", dlerror());
+  if (kResident) ResetResidentImage(handle_);
 }
 
 Module::~Module() { dlclose(handle_); }

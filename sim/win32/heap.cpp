@@ -13,7 +13,6 @@
 namespace sim {
 namespace {
 
-constexpr size_t kLargestBlock = 1u << 30;  // more than a 32-bit process can hope for in one piece
 constexpr int kGarbage = 0xCD;
 
 // Empty for a block that is too small to hold a buffer wherever it lies.
@@ -29,7 +28,6 @@ Heap::~Heap() {
 }
 
 void* Heap::Allocate(size_t size, bool zeroed) {
-  if (size > kLargestBlock) return nullptr;
   // On a 64-bit host two blocks can agree in their low 32 bits. Such a block is held while we ask for another.
   std::vector<void*> ambiguous;
   void* block;
@@ -71,7 +69,7 @@ using namespace sim;
 
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T size) {
   LockedSystem system;
-  if (system->faults.Check(Call::kAllocation, "GlobalAlloc")) return nullptr;
+  if (system->faults.Check(Call::kAllocation, "GlobalAlloc") || size > system->config.largestAllocation) return nullptr;
   return system->heap.Allocate(size, flags & GMEM_ZEROINIT);
 }
 
