@@ -32,13 +32,16 @@ bool IsCulled(qm::CullMode mode, int64_t area) {
 // An edge of a clockwise triangle, as a function of the pixel that is positive inside.
 struct Edge {
   int64_t atOrigin, perColumn, perRow;
-  int64_t least;  // 0 for a top or right edge, which owns the pixels on it; else 1
+
+  // 0 if the edge owns the pixels on it, else 1. Top edges do, however they slope, and of the vertical ones the right.
+  // The driver lifts its y a little, by less than a step, so its software rasterizer settles ties in the same way.
+  int64_t least;
 
   Edge(Point from, Point to)
       : atOrigin(SignedArea(from, to, {0, 0})),
         perColumn((from.y - to.y) * kSubpixels),
         perRow((to.x - from.x) * kSubpixels),
-        least(to.y > from.y || (to.y == from.y && to.x > from.x) ? 0 : 1) {}
+        least(to.x > from.x || (to.x == from.x && to.y > from.y) ? 0 : 1) {}
 
   int64_t At(int64_t x, int64_t y) const { return atOrigin + perColumn * x + perRow * y; }
 };

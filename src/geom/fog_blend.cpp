@@ -28,9 +28,12 @@ float FogFactorAt(const GLContext& ctx, float eyeDistance) {
   return Clamp(FogFactor(ctx.fog, std::fabs(eyeDistance)), 0.0f, 1.0f);
 }
 
-void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance) {
-  const float factor = FogFactorAt(ctx, eyeDistance);
+void FogBlendFragment(const GLContext& ctx, Color& fragmentColor, float factor) {
   fragmentColor = Blend(fragmentColor, ctx.fog.color * ctx.buffers.colorToBufferFactors, factor);
+}
+
+void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance) {
+  FogBlendFragment(ctx, fragmentColor, FogFactorAt(ctx, eyeDistance));
 }
 
 void FogBlendColor(const GLContext& ctx, Color& out, const Color& in, float factor) {

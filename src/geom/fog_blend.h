@@ -10,7 +10,8 @@ struct GLContext;
 // How much of its own colour something keeps at an eye distance, in [0, 1].
 float FogFactorAt(const GLContext& ctx, float eyeDistance);
 
-// Fogs a fragment's colour, which is in the colour buffer's range, as seen from an eye distance.
+// Fog a fragment's colour, which is in the colour buffer's range: by a known factor, or as seen from an eye distance.
+void FogBlendFragment(const GLContext& ctx, Color& fragmentColor, float factor);
 void FogBlendVertex(const GLContext& ctx, Color& fragmentColor, float eyeDistance);
 
 // Fogs a scaled colour by a known factor, which is not clamped. `out` may be `in`.

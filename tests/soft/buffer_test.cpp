@@ -138,6 +138,27 @@ TEST_F(SoftBufferTest, ChipAndSoftwareDrawInOrderAndShareTheDepthBuffer) {
   }
 }
 
+TEST_F(SoftBufferTest, DrawingWaitsOutAResizeWithoutMemory) {
+  Boot();
+  machine().LeaveVideoMemory(0);
+  AddWindow();
+  glEnable(GL_DEPTH_TEST);
+  const auto draw = [] {
+    ClearTo(kBlue);
+    SetColor(kRed);
+    Quad(100, 100, 90, 40);
+  };
+  machine().faults().Fail(sim::Call::kAllocation, 1, sim::Repeat::kFromThenOn);
+  machine().MoveWindow(window(), {37, 21, 200, 150});
+  UsePixelSpace(200, 150);
+  draw();
+  EXPECT_EQ(Present().Count(kRed), 0);
+
+  machine().faults().Clear();
+  draw();
+  EXPECT_TRUE(ShowsRect(Present(), {100, 100, 90, 40}, kRed, kBlue));
+}
+
 TEST_F(SoftBufferTest, ColoursFollowAChangeOfTheDisplaysDepth) {
   OpenSoft({.bits = 16});
   FillWindow();

@@ -105,6 +105,47 @@ TEST_F(SoftTextureTest, CombineReadsEverySourceOnTheSecondUnit) {
   }
 }
 
+// The arguments are the texel's 0.2, the fragment's 0.6 and the constant's 0.4.
+TEST_F(SoftTextureTest, CombineHasItsOwnFunctionForAlpha) {
+  const struct {
+    GLenum function, operand0;
+    int scale, expected;
+  } kCases[] = {{GL_REPLACE, GL_SRC_ALPHA, 1, 51},
+                {GL_ADD, GL_SRC_ALPHA, 1, 204},
+                {GL_ADD_SIGNED_ARB, GL_SRC_ALPHA, 2, 153},
+                {GL_INTERPOLATE_ARB, GL_SRC_ALPHA, 1, 112},
+                {GL_MODULATE, GL_ONE_MINUS_SRC_ALPHA, 2, 245}};
+  OpenSoft();
+  SetArgb(kFragment);
+  LoadPlain(GL_RGBA4, kTexel);
+  UseFilters(GL_COMBINE_ARB);
+  const GLfloat constant[] = {0, 0, 0, 0.4f};
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constant);
+  for (const auto& [function, operand0, scale, expected] : kCases) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, function);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_ARB, operand0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, scale);
+    FillWindow();
+    EXPECT_EQ(ArgbAt(5, 5), Argb(82, 82, 51, expected)) << std::hex << function;
+  }
+}
+
+TEST_F(SoftTextureTest, ALevelWithABorderKeepsTheChannelsOfItsFormat) {
+  const std::pair<GLenum, uint32_t> kCases[] = {{GL_ALPHA, Argb(204, 102, 51, 51)},
+                                                {GL_LUMINANCE, Argb(102, 102, 102, 153)},
+                                                {GL_LUMINANCE_ALPHA, Argb(102, 102, 102, 51)},
+                                                {GL_INTENSITY, Argb(102, 102, 102, 102)},
+                                                {GL_RGBA, kTexel}};
+  OpenSoft();
+  SetArgb(kFragment);
+  UseFilters(GL_REPLACE, GL_LINEAR, GL_LINEAR);
+  for (const auto& [format, expected] : kCases) {
+    LoadLevel(0, format, 4, 4, std::vector(16, kTexel), 1);
+    FillWindow();
+    EXPECT_EQ(ArgbAt(5, 5), expected) << std::hex << format;
+  }
+}
+
 TEST_F(SoftTextureTest, TheSpecularColourIsAddedAfterTexturing) {
   OpenSoft();
   LoadPlain(GL_RGB8, kRed);

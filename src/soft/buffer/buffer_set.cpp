@@ -9,9 +9,6 @@ namespace qm {
 namespace {
 
 void CopyGeometry(SwBuffer& buffer, const BufferObject& surface) {
-  buffer.width = surface.width;
-  buffer.height = surface.height;
-  buffer.bits = surface.bitsPerPixel;
   buffer.base = surface.address;
   buffer.frameBuffer = surface.address2;
   buffer.bytesPerPixel = Max(surface.bytesPerPixel, 1);
@@ -139,8 +136,11 @@ bool SwBuffersUpdateSize(GLContext& ctx) {
 }
 
 bool SwOwnershipTest(const GLContext& ctx, int32_t x, int32_t y) {
+  constexpr int32_t kPixelsPerByte = 8;
+  constexpr uint8_t kFirstPixel = 0x80;
   const SwBuffer& mask = ctx.buffers.ownership;
-  return mask.Reach().Contains(x, y) && (*mask.Address<uint8_t>(x >> 3, y) & 0x80 >> (x & 7)) != 0;
+  if (!mask.Reach().Contains(x, y)) return false;
+  return (*mask.Address<uint8_t>(x / kPixelsPerByte, y) & kFirstPixel >> x % kPixelsPerByte) != 0;
 }
 
 Rect SwClipBox(const GLContext& ctx) {

@@ -21,10 +21,8 @@ struct GLContext;
 // What all buffer records share: where the pixels of one surface are.
 struct SwBuffer {
   BufferObject* surface = nullptr;  // null while detached
-  int32_t width = 0, height = 0;
-  int32_t bits = 0;
-  uint8_t* base = nullptr;         // null while the processor cannot reach the surface
-  uint8_t* frameBuffer = nullptr;  // the surface's address in card memory; equals `base` in system memory
+  uint8_t* base = nullptr;          // null while the processor cannot reach the surface
+  uint8_t* frameBuffer = nullptr;   // the surface's address in card memory; equals `base` in system memory
   int32_t bytesPerPixel = 1;
   int32_t strideBytes = 0;
   int32_t originX = 0, originY = 0;  // where the drawable's (0, 0) lies, counted from `base`
@@ -33,7 +31,6 @@ struct SwBuffer {
   // part of the front buffer that is on the display. Software neither reads nor writes any other.
   Rect bounds;
 
-  int32_t StridePixels() const { return strideBytes / bytesPerPixel; }
   Rect Reach() const { return base ? bounds : Rect{}; }
 
   // The pixel must lie in Reach().

@@ -1,9 +1,10 @@
 #include "soft/buffer/color_buffer.h"
 
 #include <bit>
-#include <utility>
+#include <span>
 
 #include "base/rounding.h"
+#include "base/scoped_value.h"
 #include "core/context.h"
 #include "icd/access.h"
 #include "icd/drawable_core.h"
@@ -46,20 +47,14 @@ void ColorBufClearMasked(GLContext& ctx, ColorBuffer& buffer) {
   ctx.procs.flush(ctx);
   ctx.procs.waitIdle(ctx);
 
-  ColorBuffer* const drawBuffer = std::exchange(ctx.buffers.drawBufferRecord, &buffer);
-  {
-    const SoftwareAccess hook{ctx, {}, SoftwareKind::kDraw};
-    const Rect box = SwClipBox(ctx);
-    const Color color = ctx.fragment.clearColor * buffer.maxFloat;
-    if (&buffer == &ctx.buffers.front && !ctx.visual.isBitmap) {
-      for (uint32_t i = 0; i < ctx.drawable->visibleRectCount; ++i) {
-        ColorBufClearByPixel(ctx, buffer, box.Intersection(ctx.drawable->visibleRects[i]), color);
-      }
-    } else {
-      ColorBufClearByPixel(ctx, buffer, box, color);
-    }
+  const ScopedValue target(ctx.buffers.drawBufferRecord, &buffer);
+  const SoftwareAccess hook{ctx, {}, SoftwareKind::kDraw};
+  const Rect box = SwClipBox(ctx);
+  const Color color = ctx.fragment.clearColor * buffer.maxFloat;
+  if (!ctx.derivedFlags.Has(Derived::kOwnershipTest)) return ColorBufClearByPixel(ctx, buffer, box, color);
+  for (const Rect& visible : std::span(ctx.drawable->visibleRects, ctx.drawable->visibleRectCount)) {
+    ColorBufClearByPixel(ctx, buffer, box.Intersection(visible), color);
   }
-  ctx.buffers.drawBufferRecord = drawBuffer;
 }
 
 void ApplyWriteMask(GLContext& ctx, ColorBuffer& buffer, uint32_t writeMask) {
@@ -75,7 +70,6 @@ void ApplyWriteMask(GLContext& ctx, ColorBuffer& buffer, uint32_t writeMask) {
 void ColorBufInit(GLContext& ctx, ColorBuffer& buffer) {
   const VisualRecord& visual = ctx.visual;
   SwBufferInit(buffer);
-  buffer.bits = visual.colorBits;
   buffer.bytesPerPixel = Max((visual.colorBits + 7) / 8, 1);
   buffer.red = ChannelOf(visual.redMask);
   buffer.green = ChannelOf(visual.greenMask);

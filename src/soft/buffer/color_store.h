@@ -12,8 +12,10 @@ namespace qm {
 
 // What dithering adds to a channel before it is rounded, by the pixel's row and column modulo 4.
 using DitherRowOffsets = std::array<float, 4>;
+inline constexpr std::array<DitherRowOffsets, 4> kDitherMatrix = {
+    {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
 inline constexpr std::array<DitherRowOffsets, 4> kDitherOffsets = [] {
-  std::array<DitherRowOffsets, 4> matrix = {{{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
+  auto matrix = kDitherMatrix;
   for (DitherRowOffsets& row : matrix) {
     for (float& entry : row) entry = (entry - 7.5f) / 16;
   }

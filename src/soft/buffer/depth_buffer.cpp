@@ -58,7 +58,6 @@ void DepthBufInit(GLContext& ctx, const DepthFormat& format, int32_t bytesPerPix
   SwBufferInit(depth);
   static_cast<DepthFormat&>(depth) = format;
   depth.bytesPerPixel = bytesPerPixel;
-  depth.bits = 8 * bytesPerPixel;
   depth.offsetUnitScale = 65536;
   ctx.buffers.windowDepthScale = static_cast<float>(format.fullScaleZ);
   ValidatePickDepthCompare(ctx);

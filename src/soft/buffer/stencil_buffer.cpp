@@ -32,6 +32,16 @@ void StencilBuildOpTable(const StencilState& state, GLenum op, StencilBuffer::Ta
   for (uint32_t i = 0; i < table.size(); ++i) table[i] = Merge(state, i, Operate(op, i, state.reference));
 }
 
+void StencilPickOps(const StencilState& state, StencilBuffer& buffer) {
+  const uint32_t reference = state.reference & state.valueMask & kLargestStencil;
+  for (uint32_t i = 0; i < buffer.passTable.size(); ++i) {
+    buffer.passTable[i] = Passes(state.func, reference, i & state.valueMask);
+  }
+  StencilBuildOpTable(state, state.failOp, buffer.failTable);
+  StencilBuildOpTable(state, state.depthFailOp, buffer.zFailTable);
+  StencilBuildOpTable(state, state.depthPassOp, buffer.zPassTable);
+}
+
 bool InReach(const StencilBuffer& buffer, int32_t x, int32_t y) {
   return buffer.Exists() && buffer.depthBuffer->Reach().Contains(x, y);
 }
@@ -49,14 +59,7 @@ void StencilBufInit(GLContext& ctx) {
 
 void StencilBufValidate(GLContext& ctx) {
   if (!ctx.dirtyMask.Has(Dirty::kStencil) || !ctx.enables.Has(Enable::kStencilTest)) return;
-  const StencilState& state = ctx.stencil;
-  StencilBuffer& buffer = ctx.buffers.stencil;
-  for (uint32_t i = 0; i < buffer.passTable.size(); ++i) {
-    buffer.passTable[i] = Passes(state.func, state.reference & state.valueMask & kLargestStencil, i & state.valueMask);
-  }
-  StencilBuildOpTable(state, state.failOp, buffer.failTable);
-  StencilBuildOpTable(state, state.depthFailOp, buffer.zFailTable);
-  StencilBuildOpTable(state, state.depthPassOp, buffer.zPassTable);
+  StencilPickOps(ctx.stencil, ctx.buffers.stencil);
 }
 
 uint8_t StencilBufFetch(const GLContext& ctx, int32_t x, int32_t y) {

@@ -42,18 +42,12 @@ uint32_t AlphaIndex(const BufferState& buffers, float alpha) {
 
 }  // namespace
 
-bool SwDepthTestOn(const GLContext& ctx) {
-  return ctx.derivedFlags.Has(Derived::kDepthTest) && ctx.buffers.depth.Exists();
-}
-
-bool SwStencilTestOn(const GLContext& ctx) {
-  return ctx.derivedFlags.Has(Derived::kStencilTest) && ctx.buffers.stencil.Exists();
-}
-
 // With GL_NONE the draw record's write mask is 0, so its store does nothing.
 void FragPickStoreProcs(GLContext& ctx) {
-  const unsigned tests = (ctx.derivedFlags.Has(Derived::kAlphaTest) ? kTestAlpha : 0) |
-                         (SwStencilTestOn(ctx) ? kTestStencil : 0) | (SwDepthTestOn(ctx) ? kTestDepth : 0);
+  const Flags<Derived> flags = ctx.derivedFlags;
+  const unsigned tests = (flags.Has(Derived::kAlphaTest) ? kTestAlpha : 0) |
+                         (flags.Has(Derived::kStencilTest) ? kTestStencil : 0) |
+                         (flags.Has(Derived::kDepthTest) ? kTestDepth : 0);
   const bool both = ctx.buffers.bothBuffers;
   ctx.procs.plainStore = both ? FragStoreBothBuffers : ctx.buffers.drawBufferRecord->storePixel;
   ctx.procs.fragStore = tests != 0 || both ? kFragStoreTable[tests] : ctx.procs.plainStore;

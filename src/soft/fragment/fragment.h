@@ -18,13 +18,11 @@ struct Fragment {
 // enabled tests first. With no test and one draw buffer the two are the same, and the caller must clip.
 void FragPickStoreProcs(GLContext& ctx);
 
-// Whether the test is enabled and has its buffer. Without the buffer every fragment passes.
-bool SwDepthTestOn(const GLContext& ctx);
-bool SwStencilTestOn(const GLContext& ctx);
-
+// The alpha test has 256 steps, to which both the reference and a fragment's alpha are truncated.
 void SwBuildAlphaTestTable(GLContext& ctx);
 bool SwAlphaTest(const BufferState& buffers, float alpha);
 
+// Chooses `blendCoreProc` for the blend factors.
 void BlendPickProcs(GLContext& ctx);
 
 }  // namespace qm

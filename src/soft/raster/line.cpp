@@ -80,19 +80,41 @@ std::optional<LineEnds> PrepareEnds(const GLContext& ctx, const Vertex& v1, cons
   return ends;
 }
 
+// Both set-ups fill the line state, and return the number of pixels along the major axis.
+int32_t SwLineSetupAliased(GLContext& ctx, const AxisLine& axis) {
+  SwLineState& line = ctx.raster.line;
+  const int32_t column = DiamondColumn(axis.from, axis.direction);
+  line.passCount = ctx.line.integerWidth;
+  line.startOffset = axis.OffsetOf(column);
+  line.path = axis.PathFrom(column, line.passCount);
+  return (DiamondColumn(axis.to, axis.direction) - column) * axis.direction;
+}
+
+int32_t SwLineSetupSmooth(GLContext& ctx, const AxisLine& axis, const LineEnds& ends) {
+  SwLineState& line = ctx.raster.line;
+  const double dx = double{ends.to.x} - ends.from.x, dy = double{ends.to.y} - ends.from.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const int32_t column = TruncToInt(axis.from.major - 0.5);
+  line.passCount = TruncToInt(std::ceil(length * ctx.line.smoothWidth / axis.majorDelta)) + 1;
+  line.startOffset = axis.OffsetOf(column);
+  line.path = axis.PathFrom(column, line.passCount);
+  line.smooth = {ends.from.x, ends.from.y, static_cast<float>(dx / length), static_cast<float>(dy / length),
+                 static_cast<float>(length)};
+  return TruncToInt(std::ceil(axis.majorDelta)) + 1;
+}
+
 // Depth and texture start at the first pixel's centre, but the colours start as the first end's.
-void BeginLine(GLContext& ctx, const LineEnds& ends, double majorDelta, double startOffset, int32_t pixelCount) {
+void BeginSpan(GLContext& ctx, const LineEnds& ends, double majorDelta, int32_t pixelCount) {
   SwSpanState& span = ctx.raster.span;
-  span.step = (ends.to.values - ends.from.values) * (1 / majorDelta);
-  span.start = ends.from.values + span.step * startOffset;
+  SwLineState& line = ctx.raster.line;
+  const SpanValues step = (ends.to.values - ends.from.values) * (1 / majorDelta);
+  span.step = WithWholeDepth(step);
+  span.start = WithWholeDepth(ends.from.values + step * line.startOffset);
   span.start.color = ends.from.values.color;
   span.start.secondary = ends.from.values.secondary;
-  span.start.z = std::trunc(span.start.z);
-  span.step.z = std::trunc(span.step.z);
   span.length = std::min(pixelCount, kMaxSpanLength);
   span.clip = SwDrawBox(ctx);
 
-  SwLineState& line = ctx.raster.line;
   if (ctx.derivedFlags.Has(Derived::kLineStipple) && !line.stippleStarted) {
     line.stipplePosition = 0;
     line.stippleStarted = true;
@@ -103,13 +125,11 @@ void SwLineRenderAliased(GLContext& ctx, Vertex& v1, Vertex& v2) {
   const std::optional<LineEnds> ends = PrepareEnds(ctx, v1, v2);
   if (!ends) return;
   const AxisLine axis(ends->from, ends->to);
-  const int32_t column = DiamondColumn(axis.from, axis.direction);
-  const int32_t pixelCount = (DiamondColumn(axis.to, axis.direction) - column) * axis.direction;
+  const int32_t pixelCount = SwLineSetupAliased(ctx, axis);
   if (pixelCount <= 0) return;
 
   const SoftwareAccess hook = SwDrawAccess(ctx);
-  ctx.raster.line.path = axis.PathFrom(column, ctx.line.integerWidth);
-  BeginLine(ctx, *ends, axis.majorDelta, axis.OffsetOf(column), pixelCount);
+  BeginSpan(ctx, *ends, axis.majorDelta, pixelCount);
   ctx.raster.lineChain.runner(ctx);
 }
 
@@ -126,29 +146,23 @@ void SwLineRenderSmooth(GLContext& ctx, Vertex& v1, Vertex& v2) {
   const std::optional<LineEnds> ends = PrepareEnds(ctx, v1, v2);
   if (!ends) return;
   const AxisLine axis(ends->from, ends->to);
-  const double dx = double{ends->to.x} - ends->from.x, dy = double{ends->to.y} - ends->from.y;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  const auto column = static_cast<int32_t>(axis.from.major - 0.5);
+  const int32_t pixelCount = SwLineSetupSmooth(ctx, axis, *ends);
 
   const SoftwareAccess hook = SwDrawAccess(ctx);
+  BeginSpan(ctx, *ends, axis.majorDelta, pixelCount);
   SwLineState& line = ctx.raster.line;
-  const int32_t passCount = static_cast<int32_t>(std::ceil(length * ctx.line.smoothWidth / axis.majorDelta)) + 1;
-  line.path = axis.PathFrom(column, passCount);
-  BeginLine(ctx, *ends, axis.majorDelta, axis.OffsetOf(column), static_cast<int32_t>(std::ceil(axis.majorDelta)) + 1);
-  line.smooth = {ends->from.x, ends->from.y, static_cast<float>(dx / length), static_cast<float>(dy / length),
-                 static_cast<float>(length)};
-
-  for (int32_t pass = 0; pass < passCount; ++pass) {
+  for (int32_t pass = 0; pass < line.passCount; ++pass) {
     SeekStartCap(line);
     ctx.raster.lineChain.runner(ctx);
     line.path.MoveAcross();
   }
-  if (ctx.derivedFlags.Has(Derived::kLineStipple)) SwLineAdvanceStipple(ctx, static_cast<int32_t>(std::ceil(length)));
+  if (ctx.derivedFlags.Has(Derived::kLineStipple))
+    SwLineAdvanceStipple(ctx, TruncToInt(std::ceil(line.smooth.lineLength)));
 }
 
 // A flat line is drawn in the colour of its second end, which is its provoking vertex.
 void SwLineConvertColors(GLContext& ctx, Vertex& v1, Vertex& v2) {
-  const FoggedColor first{ctx, v1, *v1.color}, second{ctx, v2, *v2.color};
+  const FoggedColor first{ctx, v1}, second{ctx, v2};
   ctx.raster.savedLineProc(ctx, v1, v2);
 }
 

@@ -97,19 +97,16 @@ SpanStepProcs PickStore(const GLContext& ctx) {
   return {SwLineStore16<false, false>, SwLineStore16<false, true>};
 }
 
-void SwLineRunChain(GLContext& ctx) {
-  const SpanChain& chain = ctx.raster.lineChain;
-  SwRunStores(ctx, chain, SwRunSteps(ctx, chain, 0, chain.split, Alive::kAll));
-}
+void SwLineRunChain(GLContext& ctx) { SwRunChain(ctx, ctx.raster.lineChain, 0, Alive::kAll); }
 
 // Every pass starts from the pixels that the stipple has left.
 void SwLineRunWide(GLContext& ctx) {
   const SpanChain& chain = ctx.raster.lineChain;
   const Alive alive = SwRunSteps(ctx, chain, 0, chain.passStart, Alive::kAll);
   const SpanMask stippled = ctx.raster.span.mask;
-  for (int32_t pass = 0; pass < ctx.line.integerWidth; ++pass) {
+  for (int32_t pass = 0; pass < ctx.raster.line.passCount; ++pass) {
     if (alive == Alive::kSome) ctx.raster.span.mask = stippled;
-    SwRunStores(ctx, chain, SwRunSteps(ctx, chain, chain.passStart, chain.split, alive));
+    SwRunChain(ctx, chain, chain.passStart, alive);
     ctx.raster.line.path.MoveAcross();
   }
 }

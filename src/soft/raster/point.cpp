@@ -2,6 +2,7 @@
 #include "base/rounding.h"
 #include "core/context.h"
 #include "geom/feedback/feedback.h"
+#include "geom/fog_blend.h"
 #include "icd/access.h"
 #include "soft/buffer/depth_buffer.h"
 #include "soft/fragment/fragment.h"
@@ -37,15 +38,11 @@ void SwPointRenderAliased(GLContext& ctx, Vertex& vertex) {
   if (!point) return;
 
   Fragment fragment = TexturedFragment(ctx, vertex, point->values);
-  Float4 color(fragment.color);
   if (ctx.derivedFlags.Has(Derived::kSeparateSpecular)) {
-    color = AddSecondary(color, point->values.secondary, Float4(ctx.buffers.front.maxFloat));
+    const Float4 maxima(ctx.buffers.front.maxFloat);
+    fragment.color = AddSecondary(Float4(fragment.color), point->values.secondary, maxima).ToColor();
   }
-  if (ctx.derivedFlags.Has(Derived::kFog)) {
-    const Float4 fogColor = Float4(ctx.fog.color * ctx.buffers.colorToBufferFactors);
-    color = WithAlpha(color * vertex.fog + fogColor * (1 - vertex.fog), color);
-  }
-  fragment.color = color.ToColor();
+  if (ctx.derivedFlags.Has(Derived::kFog)) FogBlendFragment(ctx, fragment.color, vertex.fog);
 
   const int32_t size = ctx.point.integerSize;
   const float shift = size % 2 != 0 ? 0.5f : 0.0f;

@@ -49,7 +49,7 @@ void SwTriRenderPolygon(GLContext& ctx, Vertex& v1, Vertex& v2, Vertex& v3) {
 
 // Under flat shading all three already show the provoking vertex's colour, and the fill then uses that vertex alone.
 void SwTriConvertColors(GLContext& ctx, Vertex& v1, Vertex& v2, Vertex& v3) {
-  const FoggedColor first{ctx, v1, *v1.color}, second{ctx, v2, *v2.color}, third{ctx, v3, *v3.color};
+  const FoggedColor first{ctx, v1}, second{ctx, v2}, third{ctx, v3};
   ctx.raster.savedFillProc(ctx, v1, v2, v3);
 }
 

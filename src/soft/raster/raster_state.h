@@ -54,6 +54,8 @@ struct SmoothLine {
 struct SwLineState {
   LinePath path;
   SmoothLine smooth;
+  int32_t passCount = 0;   // parallel passes, one pixel apart on the minor axis
+  double startOffset = 0;  // along the major axis, from the first end to the first pixel's centre
 
   int32_t stipplePosition = 0;  // pixels since the pattern last began
   bool stippleStarted = false;  // cleared by the geometry pipeline wherever the stipple restarts

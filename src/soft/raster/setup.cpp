@@ -6,7 +6,6 @@
 #include "geom/fog_blend.h"
 #include "icd/drawable_core.h"
 #include "soft/buffer/buffer_set.h"
-#include "soft/fragment/fragment.h"
 
 namespace qm {
 
@@ -32,20 +31,20 @@ std::optional<SwVertex> SwPrepareVertex(const GLContext& ctx, const Vertex& vert
 
 SoftwareAccess SwDrawAccess(GLContext& ctx) {
   BufferMask buffers;
-  buffers.Assign(BufferBit::kDepth, SwDepthTestOn(ctx));
-  buffers.Assign(BufferBit::kStencil, SwStencilTestOn(ctx));
+  buffers.Assign(BufferBit::kDepth, ctx.derivedFlags.Has(Derived::kDepthTest));
+  buffers.Assign(BufferBit::kStencil, ctx.derivedFlags.Has(Derived::kStencilTest));
   return {ctx, buffers, SoftwareKind::kDraw};
 }
 
 Rect SwDrawBox(const GLContext& ctx) {
   const Rect box = SwClipBox(ctx);
-  return SwDepthTestOn(ctx) || SwStencilTestOn(ctx) ? box.Intersection(ctx.buffers.depth.Reach()) : box;
+  const bool needsDepthWords = ctx.derivedFlags.Any(Derived::kDepthTest | Derived::kStencilTest);
+  return needsDepthWords ? box.Intersection(ctx.buffers.depth.Reach()) : box;
 }
 
-FoggedColor::FoggedColor(const GLContext& ctx, Vertex& vertex, const Color& source)
-    : vertex_(vertex), original_(vertex.color) {
-  FogBlendColor(ctx, fogged_, source, vertex.fog);
-  vertex.color = &fogged_;
+FoggedColor::FoggedColor(const GLContext& ctx, Vertex& vertex)
+    : fogged_(*vertex.color), inUse_(vertex.color, &fogged_) {
+  FogBlendColor(ctx, fogged_, fogged_, vertex.fog);
 }
 
 }  // namespace qm

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "base/scoped_value.h"
 #include "geom/vertex.h"
 #include "icd/access.h"
 #include "soft/raster/span_state.h"
@@ -21,24 +23,26 @@ struct SwVertex {
 // away, which keeps every pixel coordinate that follows from it well within an integer.
 std::optional<SwVertex> SwPrepareVertex(const GLContext& ctx, const Vertex& vertex, const Vertex& colorSource);
 
+// Depth is stepped in whole fragment depth units.
+inline SpanValues WithWholeDepth(SpanValues values) {
+  values.z = std::trunc(values.z);
+  return values;
+}
+
 // Prepares the draw buffers, and the depth buffer if a test needs it.
 [[nodiscard]] SoftwareAccess SwDrawAccess(GLContext& ctx);
 
 // The pixels that a primitive may touch, while that access lasts.
 Rect SwDrawBox(const GLContext& ctx);
 
-// Points the colour in use of a vertex at a fogged copy of `source` for as long as it lives.
+// Points the colour in use of a vertex at a fogged copy for as long as it lives.
 class FoggedColor {
  public:
-  FoggedColor(const GLContext& ctx, Vertex& vertex, const Color& source);
-  ~FoggedColor() { vertex_.color = original_; }
-  FoggedColor(const FoggedColor&) = delete;
-  FoggedColor& operator=(const FoggedColor&) = delete;
+  FoggedColor(const GLContext& ctx, Vertex& vertex);
 
  private:
-  Vertex& vertex_;
-  Color* original_;
   Color fogged_;
+  ScopedValue<Color*> inUse_;
 };
 
 // The 4 x 4 coverage samples of smooth points and polygons lie this far from the pixel's centre on each axis.

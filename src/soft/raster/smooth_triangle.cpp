@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/rounding.h"
 #include "core/context.h"
 #include "icd/access.h"
 #include "soft/buffer/depth_buffer.h"
@@ -58,9 +59,15 @@ class SwEdgeEquation {
 
 struct SwSmoothTriSetup {
   std::array<SwEdgeEquation, 3> edges;
-  SwVertex anchor;
+  SwTriangle exact;
   SwGradients interior;  // from the snapped positions
   SwGradients rim;       // from the exact ones
+  bool longEdgeIsLeft;
+
+  // The upper end of a row's left edge, from which the interior's values are reckoned.
+  const SwVertex& AnchorOf(int32_t row) const {
+    return longEdgeIsLeft || row < TruncToInt(exact.middle.y) ? exact.top : exact.middle;
+  }
 };
 
 struct Coverage {
@@ -102,7 +109,7 @@ bool DrawRimPixel(GLContext& ctx, const SwSmoothTriSetup& setup, int32_t column,
   if (coverage.share == 0) return true;
   if (ctx.derivedFlags.Has(Derived::kPolygonStipple) && !(SwStippleWord(ctx, column, row) & PixelBit(0))) return true;
 
-  const SpanValues values = setup.rim.At(setup.anchor, coverage.x, coverage.y);
+  const SpanValues values = setup.rim.At(setup.exact.top, coverage.x, coverage.y);
   Fragment fragment{column, row, DepthBufLimit(ctx.buffers.depth, values.z), RimColor(ctx, values).ToColor()};
   fragment.color.a *= coverage.share;
   ctx.procs.fragStore(ctx, *ctx.buffers.drawBufferRecord, fragment);
@@ -125,8 +132,7 @@ void SwTriCoverageSpan(GLContext& ctx, const SwSmoothTriSetup& setup, int32_t ro
   span.x = first;
   span.y = row;
   span.length = last - first + 1;
-  span.start = setup.interior.At(setup.anchor, first + 1, row + 1);
-  span.start.z = std::trunc(span.start.z);
+  span.start = WithWholeDepth(setup.interior.At(setup.AnchorOf(row), first + 1, row + 1));
   ctx.raster.spanChain.runner(ctx);
 }
 
@@ -149,10 +155,18 @@ void SwTriFillSmooth(GLContext& ctx, Vertex& v1, Vertex& v2, Vertex& v3) {
   const RenderAccess access{ctx};
   if (!access) return;
 
-  const SwGradients interior = SwTriGradients(ctx, snapped), rim = SwTriGradients(ctx, *exact);
+  // The rim shares the level-of-detail terms that the snapped triangle gets here.
+  const SwGradients interior = SwTriGradients(ctx, snapped);
   const auto& [top, middle, bottom] = snapped;
-  const SwSmoothTriSetup setup{
-      {{{top, middle, bottom}, {middle, bottom, top}, {bottom, top, middle}}}, exact->top, interior, rim};
+  exact->top.values = top.values;
+  exact->middle.values = middle.values;
+  exact->bottom.values = bottom.values;
+
+  const SwSmoothTriSetup setup{.edges = {{{top, middle, bottom}, {middle, bottom, top}, {bottom, top, middle}}},
+                               .exact = *exact,
+                               .interior = interior,
+                               .rim = SwTriPlaneEquation(*exact),
+                               .longEdgeIsLeft = snapped.Area() > 0};
   SwTriBeginSpans(ctx, interior);
 
   const Rect& clip = ctx.raster.span.clip;

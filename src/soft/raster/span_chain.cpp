@@ -17,17 +17,18 @@ bool SwSpanClip(GLContext& ctx) {
   const int32_t end = std::min(span.x + span.length, span.clip.right);
   if (end <= std::max(span.x, span.clip.left)) return span.rejected = true;
 
-  const int32_t skipped = (span.clip.left - span.x) / kPixelsPerMaskWord * kPixelsPerMaskWord;
+  const int32_t outside = std::max(span.clip.left - span.x, 0);
+  const int32_t skipped = outside / kPixelsPerMaskWord * kPixelsPerMaskWord;
   if (skipped > 0) {
     span.x += skipped;
     span.start = span.start + span.step * skipped;
   }
   span.length = std::min(end - span.x, kMaxSpanLength);
+  if (outside == 0) return false;
 
-  const int32_t outside = span.clip.left - span.x;
-  if (outside <= 0) return false;
-  return TestWords<false>(
-      span, [&](int32_t first, uint32_t live) { return first == 0 ? live & ~FirstPixels(outside) : live; });
+  span.mask.fill(~0u);
+  span.mask[0] >>= outside - skipped;
+  return true;
 }
 
 template <bool kMasked>
@@ -39,10 +40,7 @@ bool SwSpanStipple(GLContext& ctx) {
   return !kMasked || result;
 }
 
-void SwSpanRunChain(GLContext& ctx) {
-  const SpanChain& chain = ctx.raster.spanChain;
-  SwRunStores(ctx, chain, SwRunSteps(ctx, chain, 0, chain.split, Alive::kAll));
-}
+void SwSpanRunChain(GLContext& ctx) { SwRunChain(ctx, ctx.raster.spanChain, 0, Alive::kAll); }
 
 }  // namespace
 
@@ -60,7 +58,8 @@ Alive SwRunSteps(GLContext& ctx, const SpanChain& chain, int32_t begin, int32_t 
 }
 
 // The stores change neither the colours nor the mask, so the second buffer gets what the first one got.
-void SwRunStores(GLContext& ctx, const SpanChain& chain, Alive alive) {
+void SwRunChain(GLContext& ctx, const SpanChain& chain, int32_t begin, Alive alive) {
+  alive = SwRunSteps(ctx, chain, begin, chain.split, alive);
   BufferState& buffers = ctx.buffers;
   const auto storeTo = [&](ColorBuffer& buffer) {
     ctx.raster.span.colorBuffer = &buffer;

@@ -31,8 +31,8 @@ enum class Alive { kAll, kSome, kNone };
 // Runs steps [begin, end), each in the form that suits the pixels that are still alive.
 Alive SwRunSteps(GLContext& ctx, const SpanChain& chain, int32_t begin, int32_t end, Alive alive);
 
-// Runs the steps from `split` on, once for each colour buffer that is drawn to.
-void SwRunStores(GLContext& ctx, const SpanChain& chain, Alive alive);
+// Runs a chain from `begin` to its end: the steps from `split` on once for each colour buffer that is drawn to.
+void SwRunChain(GLContext& ctx, const SpanChain& chain, int32_t begin, Alive alive);
 
 // The polygon stipple of a row, with the pixel at `x` in the top bit.
 uint32_t SwStippleWord(const GLContext& ctx, int32_t x, int32_t y);

@@ -82,8 +82,8 @@ bool SwSpanDepthTest(GLContext& ctx) {
 
 template <SpanShape kShape>
 void AddStencilAndDepthSteps(const GLContext& ctx, SpanChain& chain) {
-  const bool depthTest = SwDepthTestOn(ctx);
-  if (!SwStencilTestOn(ctx)) {
+  const bool depthTest = ctx.derivedFlags.Has(Derived::kDepthTest);
+  if (!ctx.derivedFlags.Has(Derived::kStencilTest)) {
     if (depthTest) chain.Add({SwSpanDepthTest<kShape, false, false>, SwSpanDepthTest<kShape, false, true>});
     return;
   }
@@ -107,7 +107,8 @@ void AddStencilAndDepthSteps(const GLContext& ctx, SpanChain& chain, SpanShape s
 }
 
 bool SwDepthRejectsAll(const GLContext& ctx) {
-  return SwDepthTestOn(ctx) && !SwStencilTestOn(ctx) && ctx.depth.func == GL_NEVER;
+  const Flags<Derived> flags = ctx.derivedFlags;
+  return flags.Has(Derived::kDepthTest) && !flags.Has(Derived::kStencilTest) && ctx.depth.func == GL_NEVER;
 }
 
 }  // namespace qm

@@ -44,11 +44,6 @@ class SwEdge {
   int64_t x_, step_;
 };
 
-SpanValues WithWholeDepth(SpanValues values) {
-  values.z = std::trunc(values.z);
-  return values;
-}
-
 // The left edge also carries the values at its pixel.
 class SwLeftEdge {
  public:
@@ -83,15 +78,6 @@ void SwTriFillRows(GLContext& ctx, SwLeftEdge& left, SwEdge& right, int32_t firs
   }
 }
 
-SwGradients PlaneThrough(const SwTriangle& triangle) {
-  const auto& [top, middle, bottom] = triangle;
-  const double dx1 = double{top.x} - bottom.x, dy1 = double{top.y} - bottom.y;
-  const double dx2 = double{middle.x} - bottom.x, dy2 = double{middle.y} - bottom.y;
-  const SpanValues d1 = top.values - bottom.values, d2 = middle.values - bottom.values;
-  const double inverseArea = 1 / triangle.Area();
-  return {(d1 * dy2 - d2 * dy1) * inverseArea, (d2 * dx1 - d1 * dx2) * inverseArea};
-}
-
 }  // namespace
 
 std::optional<SwTriangle> SwTriSort(const GLContext& ctx, const Vertex& v1, const Vertex& v2, const Vertex& v3) {
@@ -110,8 +96,17 @@ std::optional<SwTriangle> SwTriSort(const GLContext& ctx, const Vertex& v1, cons
   return a->y < c->y ? SwTriangle{*b, *a, *c} : SwTriangle{*b, *c, *a};
 }
 
+SwGradients SwTriPlaneEquation(const SwTriangle& triangle) {
+  const auto& [top, middle, bottom] = triangle;
+  const double dx1 = double{top.x} - bottom.x, dy1 = double{top.y} - bottom.y;
+  const double dx2 = double{middle.x} - bottom.x, dy2 = double{middle.y} - bottom.y;
+  const SpanValues d1 = top.values - bottom.values, d2 = middle.values - bottom.values;
+  const double inverseArea = 1 / triangle.Area();
+  return {(d1 * dy2 - d2 * dy1) * inverseArea, (d2 * dx1 - d1 * dx2) * inverseArea};
+}
+
 SwGradients SwTriGradients(const GLContext& ctx, SwTriangle& triangle) {
-  const SwGradients gradients = PlaneThrough(triangle);
+  const SwGradients gradients = SwTriPlaneEquation(triangle);
   bool anyLod = false;
   for (const SwSampler& sampler : ctx.raster.samplers) {
     if (!sampler.needsLod) continue;
@@ -122,7 +117,7 @@ SwGradients SwTriGradients(const GLContext& ctx, SwTriangle& triangle) {
       tex.lanes[kTexLod] = SwTexLambdaTriangle(sampler, tex, gradients.x.tex[unit], gradients.y.tex[unit]) * tex[kTexQ];
     }
   }
-  return anyLod ? PlaneThrough(triangle) : gradients;
+  return anyLod ? SwTriPlaneEquation(triangle) : gradients;
 }
 
 void SwTriBeginSpans(GLContext& ctx, const SwGradients& gradients) {

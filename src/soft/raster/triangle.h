@@ -34,7 +34,10 @@ struct SwGradients {
 // Gives nothing if a vertex cannot be drawn.
 std::optional<SwTriangle> SwTriSort(const GLContext& ctx, const Vertex& v1, const Vertex& v2, const Vertex& v3);
 
-// Also gives the vertices their level-of-detail terms. The area must not be 0.
+// The gradients of the values that the vertices have. The area must not be 0.
+SwGradients SwTriPlaneEquation(const SwTriangle& triangle);
+
+// The same, once it has given the vertices their level-of-detail terms.
 SwGradients SwTriGradients(const GLContext& ctx, SwTriangle& triangle);
 
 // Readies the span state for the rows of a triangle.

@@ -52,7 +52,7 @@ struct CombineInputs {
   Float4 maxima, reciprocals;
 };
 
-Float4 CombineArgument(const TexCombine& half, int index, const CombineInputs& in) {
+Float4 SwTexEnvCombineArgument(const TexCombine& half, int index, const CombineInputs& in) {
   const GLenum source = half.source[index], operand = half.operand[index];
   Float4 value = in.previous;
   if (source == GL_TEXTURE) value = in.texture;
@@ -66,14 +66,16 @@ Float4 CombineArgument(const TexCombine& half, int index, const CombineInputs& i
 }
 
 // Computes all four channels; the caller keeps those that this half is for.
-Float4 CombineHalf(const TexCombine& half, const CombineInputs& in) {
-  Float4 result = CombineArgument(half, 0, in);
+Float4 SwTexEnvCombineHalf(const TexCombine& half, const CombineInputs& in) {
+  Float4 result = SwTexEnvCombineArgument(half, 0, in);
   if (half.function != GL_REPLACE) {
-    const Float4 second = CombineArgument(half, 1, in);
+    const Float4 second = SwTexEnvCombineArgument(half, 1, in);
     switch (half.function) {
       case GL_ADD: result += second; break;
       case GL_ADD_SIGNED_ARB: result = result + second - in.maxima * 0.5f; break;
-      case GL_INTERPOLATE_ARB: result = Lerp(second, result, CombineArgument(half, 2, in) * in.reciprocals); break;
+      case GL_INTERPOLATE_ARB:
+        result = Lerp(second, result, SwTexEnvCombineArgument(half, 2, in) * in.reciprocals);
+        break;
       default: result = result * second * in.reciprocals; break;
     }
   }
@@ -88,7 +90,7 @@ void SwTexEnvCombine(const GLContext& ctx, const SwSampler& sampler, Float4* col
   for (int32_t i = 0; i < count; ++i) {
     const CombineInputs in{
         Normalize<kFormat>(texels[i]) * maxima, sampler.constant, primary[i], colors[i], maxima, reciprocals};
-    colors[i] = WithAlpha(CombineHalf(env.rgb, in), CombineHalf(env.alpha, in));
+    colors[i] = WithAlpha(SwTexEnvCombineHalf(env.rgb, in), SwTexEnvCombineHalf(env.alpha, in));
   }
 }
 
