@@ -82,7 +82,7 @@ class LevelGrid {
   Float4 Position(const SamplePoint& point, const Float4& last) const {
     const Float4 zero(0.0f), scaled = Float4(point.s, point.s, point.t, point.t) * size_;
     const Float4 finite((scaled * zero).lanes == zero.lanes ? scaled.lanes : zero.lanes);
-    return Clamp(finite, zero - overhang_, last + overhang_);
+    return Clamp(finite, zero - overhang_, Max(last, overhang_));
   }
 
   void FetchQuads(const QuadPosition* positions, TexelQuad* quads, int32_t count) const {

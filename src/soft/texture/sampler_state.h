@@ -37,7 +37,7 @@ struct SwSampler {
   float minifyThreshold = 1;
   float lodBias = 0;
   Int4 clampedAxes{};  // for s, s, t, t: all bits set unless the axis repeats
-  Float4 overhang{};   // likewise: how many texels beyond its level a coordinate may lie
+  Float4 overhang{};   // likewise: how far from 0 a coordinate may lie on an axis that repeats, else 0
   Float4 envColor{};   // in buffer units
   Float4 constant{};   // the same, by way of bytes, as GL_CONSTANT_ARB reads it
 };
