@@ -7,6 +7,7 @@
 #include "sim/ddraw/direct_draw.h"
 #include "sim/faults.h"
 #include "sim/kernel/kernel.h"
+#include "sim/thread_sanitizer.h"
 #include "sim/win32/desktop.h"
 #include "sim/win32/gdi.h"
 #include "sim/win32/heap.h"
@@ -42,6 +43,7 @@ class LockedSystem {
 
  private:
   System& system_;
+  [[maybe_unused]] HiddenFromThreadSanitizer hidden_;
   std::lock_guard<std::recursive_mutex> lock_;
 };
 

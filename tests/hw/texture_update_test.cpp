@@ -2,6 +2,7 @@
 #include "tests/support/gl_test.h"
 #include "tests/support/packet_log.h"
 #include "tests/support/textures.h"
+#include "wire/escape.h"
 
 namespace {
 
@@ -39,6 +40,27 @@ TEST_F(TextureUpdateTest, ChangesReachTheChipInOrderWithDrawing) {
   }
 }
 
+TEST_F(TextureUpdateTest, ChangesOutliveARefusedSubmission) {
+  Open();
+  UseTexture();
+  glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 2, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 0, 255, 255, 0, 0}.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 8, 8, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 0).data());
+  const auto shown = [&] {
+    DrawTexture({0, 0, 8, 8});
+    return Present().At(4, 4);
+  };
+  EXPECT_EQ(shown(), kBlue);
+
+  machine().faults().RefuseEscape(qm::EscapeCode::kSubmit, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 1).data());
+  EXPECT_EQ(shown(), kRed);
+
+  machine().faults().RefuseEscape(qm::EscapeCode::kSubmit, 1);
+  glColorSubTableEXT(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 255, 0}.data());
+  EXPECT_EQ(shown(), kGreen);
+  EXPECT_EQ(machine().faults().Injected(), 2);
+}
+
 TEST_F(TextureUpdateTest, ATinyLevelChangesAloneInItsSharedBlock) {
   for (GLenum format : {GL_RGBA8, GL_LUMINANCE8}) {
     Open();
@@ -63,10 +85,10 @@ TEST_F(TextureUpdateTest, ARectangleTravelsAsOnePacketBetweenTwoFormatPackets) {
   const auto images = log.All<sim::ImagePacket>();
   ASSERT_EQ(images.size(), 1u);
   const uint32_t destination = images[0].target.destination;
-  const std::vector<uint32_t> expected = {
-      0x5CCC0C00, 0,           0x11100080, 0,          0x000AFFE6, 0xFFF70001,              //
-      0x4BCC0C40, destination, 0x11100040, 0x00020005, 0x00010003, 0x12341234, 0x00001234,  //
-      0x5CCC0C00, 0,           0x11200080, 0,          0x000AFFE6, 0xFFF70001};
+  const std::vector<uint32_t> expected = {0x5CCC0C00, 0,           0x11100080, 0,          0x000AFFE6, 0xFFF70001,  //
+                                          0x4BCC0C40, destination, 0x11100040, 0x00020005, 0x00010003, 0x12341234,
+                                          0x00001234,  //
+                                          0x5CCC0C00, 0,           0x11200080, 0,          0x000AFFE6, 0xFFF70001};
   const auto& words = log.Words();
   ASSERT_GE(words.size(), expected.size());
   EXPECT_EQ(std::vector(words.end() - expected.size(), words.end()), expected) << log.Dump();
@@ -141,7 +163,8 @@ TEST_F(TextureUpdateTest, PaletteChangesAreInOrderToo) {
     const Bytes indices = {1, 2, 200, 1};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 4, 1, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, indices.data());
     DrawTexture({0, 0, 4, 1});  // no palette, so no texture
-    const Bytes entries = TexelBytes(16, 1, [](int i, int) { return i == 1 ? kRed : kBlue; }, 3);
+    const Bytes entries = TexelBytes(
+        16, 1, [](int i, int) { return i == 1 ? kRed : kBlue; }, 3);
     glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 16, GL_RGB, GL_UNSIGNED_BYTE, entries.data());
     DrawTexture({0, 1, 4, 1});
     glColorSubTableEXT(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 255, 0}.data());

@@ -1,8 +1,10 @@
-// One application is run again and again, and each time another of the driver's allocations, escapes or DirectDraw
-// calls fails: that one alone, or all from there on. The machine itself watches for misuse, hangs and leaks.
+// One application is run again and again, and each time another of the driver's allocations, escapes, DirectDraw or
+// system calls fails: that one alone, or all from there on. The machine itself watches for misuse, hangs and leaks.
 #include <functional>
+#include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "os/cpu.h"
 #include "sim/win32/process.h"
@@ -60,6 +62,7 @@ class Application {
     EXPECT_EQ(qm::AtomicLoad(machine_.LockPage().lockBits), 0u);
     if (succeeded && error == GL_NO_ERROR) return true;
 
+    warned_ = Starved();
     EXPECT_TRUE(starved || Injected() > before) << "fails with error " << error << " long after " << Failed();
     EXPECT_TRUE(starved || error == GL_NO_ERROR || error == GL_OUT_OF_MEMORY) << error << " for " << Failed();
     return false;
@@ -110,11 +113,10 @@ class Application {
       const int before = Injected();
       const bool clean = Attempt([&] { return draw(), true; });
       const bool disturbed = Injected() > before;
-      const bool excused = !clean || (disturbed && failure_.kind != Call::kAllocation) || starvedBeforeFrame_;
-      if (!excused) {
+      const bool mayBeSilent = failure_.kind != Call::kAllocation && (disturbed || Starved());
+      if (clean && !warned_ && !mayBeSilent) {
         EXPECT_TRUE(patchwork::Shows(machine_.WindowImage(current_.window), dye_)) << "after " << Failed();
       }
-      starvedBeforeFrame_ = Starved();
       if (!disturbed || Starved()) return;
     }
   }
@@ -185,7 +187,7 @@ class Application {
   GLuint region_ = kNoRegion;
   int injectedAtRegion_ = -1;
   bool refocused_ = false;
-  bool starvedBeforeFrame_ = false;
+  bool warned_ = false;  // of a failure that cannot be made good
 };
 
 // Each sweep is dealt out to several tests, which can run side by side.
@@ -198,20 +200,16 @@ TEST_P(FailureSweep, IsSurvived) {
   const auto [kind, repeat, first] = GetParam();
   int number = first;
   for (;; number += kShares) {
-    if (getenv("ONLY")) number = atoi(getenv("ONLY"));
     SCOPED_TRACE(testing::Message() << "call " << number << " fails");
-    if (!Application({kind, number, repeat}).Run() || getenv("ONLY")) break;
+    if (!Application({kind, number, repeat}).Run()) break;
   }
-  printf("calls %d\n", number);
   EXPECT_GT(number, first) << "nothing was made to fail";
 }
 
 std::string NameOf(const testing::TestParamInfo<Share>& info) {
   const auto [kind, repeat, first] = info.param;
-  const std::string calls = kind == Call::kAllocation ? "Allocation"
-                            : kind == Call::kEscape   ? "Escape"
-                            : kind == Call::kSystem   ? "System"
-                                                      : "DirectDraw";
+  constexpr const char* kKindNames[] = {"Allocation", "Escape", "DirectDraw", "System"};
+  const std::string calls = kKindNames[static_cast<int>(kind)];
   return calls + (repeat == Repeat::kOnce ? "Once" : "FromThenOn") + std::to_string(first);
 }
 

@@ -17,6 +17,8 @@ constexpr int kTextureSide = 32;
 
 using Film = std::vector<sim::Image>;
 
+bool DrawsToScreen(int index) { return index % 2 != 0; }
+
 void LoadTexture(int seed) {
   const Pattern texels = [seed](int x, int y) { return Varied(x + kTextureSide * seed, y); };
   constexpr GLenum kFormats[] = {GL_RGB8, GL_RGBA4, GL_COMPRESSED_RGB_S3TC_DXT1_EXT};
@@ -50,7 +52,7 @@ void DrawFrame(int seed, GLuint lasting) {
 
 class ConcurrencyTest : public GlTest {
  protected:
-  // Every frame that thread `index` shows. The odd ones draw straight to the screen.
+  // Every frame that thread `index` shows.
   Film Perform(int index) {
     Film film;
     const HWND own = windows_[index];
@@ -66,7 +68,7 @@ class ConcurrencyTest : public GlTest {
       LoadTexture(firstSeed);
       for (int frame = 1; frame <= kFrames; ++frame) {
         DrawFrame(firstSeed + frame, kLasting);
-        index % 2 ? glFlush() : static_cast<void>(SwapBuffers(dc));
+        DrawsToScreen(index) ? glFlush() : static_cast<void>(SwapBuffers(dc));
         film.push_back(machine().WindowImage(own));
       }
       EXPECT_GL_ERROR(GL_NO_ERROR);
@@ -78,7 +80,7 @@ class ConcurrencyTest : public GlTest {
   void OpenWindows() {
     Boot({.display = {160, 48, 32}});
     for (int i = 0; i < kThreads; ++i)
-      windows_[i] = machine().OpenWindow({{3 + 37 * i, 5 + i, kSide, kSide}, {.doubleBuffer = i % 2 == 0}});
+      windows_[i] = machine().OpenWindow({{3 + 37 * i, 5 + i, kSide, kSide}, {.doubleBuffer = !DrawsToScreen(i)}});
   }
 
  private:
@@ -107,7 +109,6 @@ TEST_F(ConcurrencyTest, EachThreadDrawsWhatItDrawsAlone) {
   for (int i = 0; i < kThreads; ++i) {
     for (size_t frame = 0; frame < alone[i].size(); ++frame) {
       const sim::Image& expected = alone[i][frame];
-      if (getenv("LOOK")) SaveImage(expected, std::to_string(i * 100 + frame));
       ASSERT_LT(expected.Count(expected.At(0, 0)), kSide * kSide - 200) << "the squares are missing";
       ASSERT_TRUE(SameImage(together[i][frame], expected)) << "thread " << i << ", frame " << frame;
     }

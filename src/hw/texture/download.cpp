@@ -92,7 +92,8 @@ bool TexDlWriteLevel(GLContext& ctx, const TexObj& texture, const TexLevel& leve
     return WriteCardBytes(ctx, cardCopy + place, bytes, layout.bits, kTinySide, kTinySide);
   }
   const Transfer transfer(ctx, TransferOrder::kCardLayout, layout.bits, kTinySide);
-  for (const uint32_t side : {4, 2, 1}) transfer.QueueRows(cardCopy + TinyLevelOffset(layout.bits, side), bytes, kTinySide);
+  for (const uint32_t side : {4, 2, 1})
+    transfer.QueueRows(cardCopy + TinyLevelOffset(layout.bits, side), bytes, kTinySide);
   return true;
 }
 
@@ -129,6 +130,9 @@ bool WriteRectangle(GLContext& ctx, const TexLevel& level, const uint8_t* cardCo
   return true;
 }
 
+// A Transfer submits its texels when it ends, so by then it is known whether the kernel driver has refused them.
+bool TransfersArrived(const GLContext& ctx) { return !ctx.device.commands.discarding; }
+
 bool CanSendTo(const std::atomic<Residency>& residency) {
   return HardwareBoundFlag() && residency == Residency::kHeap1;
 }
@@ -143,7 +147,8 @@ bool TexDlDownloadLevel(GLContext& ctx, TexObj& texture, const TexLevel& level, 
   // Another thread may have evicted the texture meanwhile.
   if (!CanSendTo(texture.card.residency)) return false;
   const uint8_t* cardCopy = texture.card.levels.memory + level.cardOffset;
-  return WriteRectangle(ctx, level, cardCopy, changed) || TexDlWriteLevel(ctx, texture, level, cardCopy);
+  const bool written = WriteRectangle(ctx, level, cardCopy, changed) || TexDlWriteLevel(ctx, texture, level, cardCopy);
+  return written && TransfersArrived(ctx);
 }
 
 bool TexDlWritePalette(GLContext& ctx, TexObj& texture) {
@@ -155,7 +160,7 @@ bool TexDlWritePalette(GLContext& ctx, TexObj& texture) {
   if (!WriteCardBytes(ctx, texture.card.palette.memory, entries, 16, kCardPaletteEntries, 1)) return false;
   ctx.hw.shadow.Store(kPaletteReload, true);
   ctx.hw.shadow.Mark(RegTexConfig);
-  return true;
+  return TransfersArrived(ctx);
 }
 
 }  // namespace qm

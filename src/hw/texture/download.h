@@ -10,11 +10,11 @@ namespace qm {
 struct GLContext;
 
 // Sends a changed rectangle, or all, of the packed copy of an uncompressed level that has a place in the block. False
-// when the card still has the old texels: the texture is not in the first heap, the chip cannot be had, or not even one
-// row fits into a command buffer.
+// when the card still has the old texels: the texture is not in the first heap, the chip cannot be had, not even one
+// row fits into a command buffer, or a submission is refused.
 [[nodiscard]] bool TexDlDownloadLevel(GLContext& ctx, TexObj& texture, const TexLevel& level, TransferRect changed);
 
-// Sends the card palette of the object's own table. False when it is not resident or the chip cannot be had.
+// Sends the card palette of the object's own table. False when the card still has the old one.
 [[nodiscard]] bool TexDlWritePalette(GLContext& ctx, TexObj& texture);
 
 }  // namespace qm
