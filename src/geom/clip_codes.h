@@ -25,6 +25,14 @@ inline constexpr uint32_t kClipFrustum = kClipSides | kClipNear | kClipFar;
 // Stands for the OR of a batch's codes when all its vertices lie outside one plane.
 inline constexpr uint32_t kClipAllOutside = ~0u;
 
+// The planes of the view volume that clip coordinates lie outside of.
+constexpr uint32_t FrustumCode(const Vec4& c) {
+  const auto axis = [&](float v, uint32_t above, uint32_t below) {
+    return (v > c.w ? above : 0) | (v < -c.w ? below : 0);
+  };
+  return axis(c.x, kClipRight, kClipLeft) | axis(c.y, kClipTop, kClipBottom) | axis(c.z, kClipFar, kClipNear);
+}
+
 inline constexpr float kGuardBand = 2047.0f;
 
 // Magnitudes order like these patterns, with the infinities and NaN above every number.

@@ -1,20 +1,9 @@
 #include "geom/fog_blend.h"
 
-#include <cmath>
-
 #include "core/context.h"
 
 namespace qm {
 namespace {
-
-float FogFactor(const FogState& fog, float distance) {
-  const double thickness = double{fog.density} * distance;
-  switch (fog.mode) {
-    case GL_EXP: return static_cast<float>(std::exp(-thickness));
-    case GL_EXP2: return static_cast<float>(std::exp(-thickness * thickness));
-    default: return (fog.end - distance) * fog.scale;
-  }
-}
 
 Color Blend(const Color& color, const Color& fogColor, float factor) {
   Color blended = color * factor + fogColor * (1 - factor);
@@ -25,7 +14,11 @@ Color Blend(const Color& color, const Color& fogColor, float factor) {
 }  // namespace
 
 float FogFactorAt(const GLContext& ctx, float eyeDistance) {
-  return Clamp(FogFactor(ctx.fog, std::fabs(eyeDistance)), 0.0f, 1.0f);
+  const GLenum mode = ctx.fog.mode;
+  const auto factorAt = mode == GL_LINEAR ? FogFactor<GL_LINEAR>
+                        : mode == GL_EXP  ? FogFactor<GL_EXP>
+                                          : FogFactor<GL_EXP2>;
+  return Clamp(factorAt(ctx.fog, eyeDistance), 0.0f, 1.0f);
 }
 
 void FogBlendFragment(const GLContext& ctx, Color& fragmentColor, float factor) {

@@ -2,14 +2,10 @@
 
 #include "base/conversions.h"
 #include "core/context.h"
+#include "geom/packed_color.h"
 
 namespace qm {
 namespace {
-
-Color Unpack(uint32_t argb) {
-  const auto channel = [=](int shift) { return static_cast<float>(argb >> shift & 0xFF); };
-  return {channel(16), channel(8), channel(0), channel(24)};
-}
 
 Vec4 TexCoordOf(const float* coords, uint32_t index, const VertexFormatCode& format) {
   if (format.Has(VertexFormat::kTwoFloatTex)) return {coords[2 * index], coords[2 * index + 1], 0, 1};
@@ -39,7 +35,7 @@ void VtxToVertex(const GLContext& ctx, Vertex& out, uint32_t index) {
   out.window = batch.windowCoords[index];
   out.clipW = batch.clipCoords[index].w;
   if (batch.stageBits.Has(Stage::kVertexFog) && batch.frontSpecular)
-    out.fog = Unpack(batch.frontSpecular[index]).a * kOneOver255;
+    out.fog = static_cast<float>(FogByteOf(batch.frontSpecular[index])) * kOneOver255;
   for (uint32_t slot = 0; slot < ctx.texture.unitsInEffectCount; ++slot) {
     if (const float* coords = batch.texCoordOut[slot])
       out.texCoord[ctx.texture.unitsInEffect[slot]] = TexCoordOf(coords, index, batch.vertexFormatCode);
@@ -52,10 +48,10 @@ void VtxColorsToVertex(const GLContext& ctx, Vertex& out, uint32_t index) {
   const bool constant = batch.vertexFormatCode.Has(VertexFormat::kConstantColor);
   out.UseOwnColors();
   // The decomposers have already put the back colours in front for a back face.
-  out.frontColor = out.backColor = Unpack(constant ? batch.constantColor : batch.frontColors[index]);
+  out.frontColor = out.backColor = UnpackArgb(constant ? batch.constantColor : batch.frontColors[index]);
   out.specularColor = {0, 0, 0, 1};
   if (batch.vertexFormatCode.Has(VertexFormat::kSeparateSpecular))
-    out.specularColor = Unpack(constant ? batch.constantSpecular : batch.frontSpecular[index]);
+    out.specularColor = UnpackArgb(constant ? batch.constantSpecular : batch.frontSpecular[index]);
 }
 
 void PrimFallbackTriangles(GLContext& ctx, Primitive, uint32_t first, uint32_t count) {

@@ -7,6 +7,8 @@
 #include "geom/feedback/feedback.h"
 #include "geom/generic_vertex.h"
 #include "geom/pipeline/batch.h"
+#include "geom/pipeline/stages.h"
+#include "geom/vertex/begin_end.h"
 #include "geom/vertex/components.h"
 #include "geom/xform/viewport.h"
 
@@ -20,10 +22,7 @@ float FogDistance(const GLContext& ctx, const Vec4& position) {
 
 void RasterPosSet(const Vec4& position, unsigned components) {
   GLContext& ctx = CurrentContext();
-  if (!InsideBeginEnd(ctx) && ctx.batch.primitiveClass != PrimitiveClass::kRasterPos) {
-    ctx.batch.primitiveClass = PrimitiveClass::kRasterPos;
-    MarkDirty(ctx, Dirty::kPrimitiveClass | Dirty::kFallback);
-  }
+  if (!InsideBeginEnd(ctx) && PrimSetClass(ctx, PrimitiveClass::kRasterPos)) MarkDirty(ctx, Dirty::kFallback);
   if (!ValidateForCommand(ctx)) return;
 
   Vertex& vertex = ctx.rasterPos.vertex;
@@ -51,31 +50,17 @@ void RasterPosRestore(GLContext& ctx, const RasterPosState& saved) {
   ctx.rasterPos.vertex.UseOwnColors();
 }
 
-void GLAPIENTRY glRasterPos2d(GLdouble x, GLdouble y) { RasterPosSet(ToVec4(x, y), 2); }
-void GLAPIENTRY glRasterPos2dv(const GLdouble* v) { RasterPosSet(ToVec4<2>(v), 2); }
-void GLAPIENTRY glRasterPos2f(GLfloat x, GLfloat y) { RasterPosSet(ToVec4(x, y), 2); }
-void GLAPIENTRY glRasterPos2fv(const GLfloat* v) { RasterPosSet(ToVec4<2>(v), 2); }
-void GLAPIENTRY glRasterPos2i(GLint x, GLint y) { RasterPosSet(ToVec4(x, y), 2); }
-void GLAPIENTRY glRasterPos2iv(const GLint* v) { RasterPosSet(ToVec4<2>(v), 2); }
-void GLAPIENTRY glRasterPos2s(GLshort x, GLshort y) { RasterPosSet(ToVec4(x, y), 2); }
-void GLAPIENTRY glRasterPos2sv(const GLshort* v) { RasterPosSet(ToVec4<2>(v), 2); }
+#define QM_RASTER_POS_ENTRIES(t, T)                                                            \
+  void GLAPIENTRY glRasterPos2##t(T x, T y) { RasterPosSet(ToVec4(x, y), 2); }                 \
+  void GLAPIENTRY glRasterPos3##t(T x, T y, T z) { RasterPosSet(ToVec4(x, y, z), 3); }         \
+  void GLAPIENTRY glRasterPos4##t(T x, T y, T z, T w) { RasterPosSet(ToVec4(x, y, z, w), 4); } \
+  void GLAPIENTRY glRasterPos2##t##v(const T* p) { RasterPosSet(ToVec4<2>(p), 2); }            \
+  void GLAPIENTRY glRasterPos3##t##v(const T* p) { RasterPosSet(ToVec4<3>(p), 3); }            \
+  void GLAPIENTRY glRasterPos4##t##v(const T* p) { RasterPosSet(ToVec4<4>(p), 4); }
 
-void GLAPIENTRY glRasterPos3d(GLdouble x, GLdouble y, GLdouble z) { RasterPosSet(ToVec4(x, y, z), 3); }
-void GLAPIENTRY glRasterPos3dv(const GLdouble* v) { RasterPosSet(ToVec4<3>(v), 3); }
-void GLAPIENTRY glRasterPos3f(GLfloat x, GLfloat y, GLfloat z) { RasterPosSet(ToVec4(x, y, z), 3); }
-void GLAPIENTRY glRasterPos3fv(const GLfloat* v) { RasterPosSet(ToVec4<3>(v), 3); }
-void GLAPIENTRY glRasterPos3i(GLint x, GLint y, GLint z) { RasterPosSet(ToVec4(x, y, z), 3); }
-void GLAPIENTRY glRasterPos3iv(const GLint* v) { RasterPosSet(ToVec4<3>(v), 3); }
-void GLAPIENTRY glRasterPos3s(GLshort x, GLshort y, GLshort z) { RasterPosSet(ToVec4(x, y, z), 3); }
-void GLAPIENTRY glRasterPos3sv(const GLshort* v) { RasterPosSet(ToVec4<3>(v), 3); }
-
-void GLAPIENTRY glRasterPos4d(GLdouble x, GLdouble y, GLdouble z, GLdouble w) { RasterPosSet(ToVec4(x, y, z, w), 4); }
-void GLAPIENTRY glRasterPos4dv(const GLdouble* v) { RasterPosSet(ToVec4<4>(v), 4); }
-void GLAPIENTRY glRasterPos4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) { RasterPosSet(ToVec4(x, y, z, w), 4); }
-void GLAPIENTRY glRasterPos4fv(const GLfloat* v) { RasterPosSet(ToVec4<4>(v), 4); }
-void GLAPIENTRY glRasterPos4i(GLint x, GLint y, GLint z, GLint w) { RasterPosSet(ToVec4(x, y, z, w), 4); }
-void GLAPIENTRY glRasterPos4iv(const GLint* v) { RasterPosSet(ToVec4<4>(v), 4); }
-void GLAPIENTRY glRasterPos4s(GLshort x, GLshort y, GLshort z, GLshort w) { RasterPosSet(ToVec4(x, y, z, w), 4); }
-void GLAPIENTRY glRasterPos4sv(const GLshort* v) { RasterPosSet(ToVec4<4>(v), 4); }
+QM_RASTER_POS_ENTRIES(s, GLshort)
+QM_RASTER_POS_ENTRIES(i, GLint)
+QM_RASTER_POS_ENTRIES(f, GLfloat)
+QM_RASTER_POS_ENTRIES(d, GLdouble)
 
 }  // namespace qm

@@ -31,11 +31,6 @@ struct Vertex {
   }
 };
 
-// Of the triangle with these window coordinates; its sign tells which way round the corners run.
-constexpr float TwiceSignedArea(const Vec4& p, const Vec4& q, const Vec4& r) {
-  return (p.x - r.x) * (q.y - r.y) - (p.y - r.y) * (q.x - r.x);
-}
-
 // The current raster position. Its window coordinates carry neither the drawing origin nor the half-pixel shift.
 struct RasterPosState {
   Vertex vertex;

@@ -1,13 +1,12 @@
 #include "geom/array/converters.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
 #include "api/gl_enums.h"
-#include "geom/vertex/color.h"
+#include "geom/packed_color.h"
 #include "geom/vertex/components.h"
 
 namespace qm {
@@ -51,7 +50,7 @@ void ArrConvColor(const std::byte* source, std::ptrdiff_t stride, uint32_t* dest
       *destination++ = ArgbOfRgbaBytes(c.data());
     } else {
       const uint32_t alpha = kSize == 4 ? ChannelByte(c.back()) : 255;
-      *destination++ = PackArgb(ChannelByte(c[0]), ChannelByte(c[1]), ChannelByte(c[2]), alpha);
+      *destination++ = ArgbWord(alpha, ChannelByte(c[0]), ChannelByte(c[1]), ChannelByte(c[2]));
     }
   }
 }

@@ -42,20 +42,22 @@ bool CanFetch(const GLContext& ctx, Flags<ArrayBit> needed) {
 
 // Two floats a vertex are enough unless r or q is given, or a stage works on all four coordinates.
 Flags<VertexFormat> TexCoordLayout(const GLContext& ctx) {
-  const ClientArrayState& arrays = ctx.arrays;
   if (ctx.texture.unitsInEffectCount == 0) return VertexFormat::kTwoFloatTex;
+  const VertexBatch& batch = ctx.batch;
+  // Only feedback reports the r that a matrix makes.
+  bool fourFloats = batch.stageBits.Any(Stage::kTexGen0 | Stage::kTexGen1) ||
+                    batch.vertexFormatCode.Any(VertexFormat::kProjective0 | VertexFormat::kProjective1) ||
+                    (ctx.renderMode == GL_FEEDBACK && batch.stageBits.Has(Stage::kTexMatrix0));
   for (unsigned unit = 0; unit < kMaxTextureUnits; ++unit) {
     const Vec4& current = ctx.current.texCoord[unit];
-    const bool wide = arrays.enabledArrays.Has(TexCoordBit(unit))
-                          ? arrays.texCoord[unit].size > 2
-                          : (ctx.texture.unitsInEffectMask >> unit & 1) && (current.z != 0 || current.w != 1);
-    if (wide) return VertexFormat::kWideTexCoords;
+    if (ctx.arrays.enabledArrays.Has(TexCoordBit(unit))) {
+      if (ctx.arrays.texCoord[unit].size > 2) return VertexFormat::kWideTexCoords;
+    } else if (ctx.texture.unitsInEffectMask >> unit & 1) {
+      // As at glBegin, only the chip needs a current q divided out.
+      if (current.w != 1 && !ctx.hw.softwareFallback) return VertexFormat::kWideTexCoords;
+      if (current.z != 0 || current.w != 1) fourFloats = true;
+    }
   }
-  // Only feedback reports the r that a matrix makes.
-  const VertexBatch& batch = ctx.batch;
-  const bool fourFloats = batch.stageBits.Any(Stage::kTexGen0 | Stage::kTexGen1) ||
-                          batch.vertexFormatCode.Any(VertexFormat::kProjective0 | VertexFormat::kProjective1) ||
-                          (ctx.renderMode == GL_FEEDBACK && batch.stageBits.Has(Stage::kTexMatrix0));
   return fourFloats ? Flags<VertexFormat>() : VertexFormat::kTwoFloatTex;
 }
 

@@ -6,7 +6,8 @@
 
 #include "core/context.h"
 #include "geom/clip/plane_clipper.h"
-#include "geom/pipeline/batch.h"
+#include "geom/packed_color.h"
+#include "geom/pipeline/submit.h"
 
 namespace qm {
 namespace {
@@ -41,7 +42,7 @@ class BorrowedColors {
  private:
   uint32_t* colors_;
   std::span<const uint32_t> vertices_;
-  std::array<uint32_t, ClipPolygon::kMaxCorners> saved_;
+  ClipWork::List saved_;
 };
 
 void Draw(GLContext& ctx, GLenum mode, std::span<const uint32_t> vertices, uint32_t provoking) {
@@ -53,11 +54,10 @@ void Draw(GLContext& ctx, GLenum mode, std::span<const uint32_t> vertices, uint3
   if (!batch.modeBits.Has(DrawMode::kFlat) || endsWithProvoking) return decompose();
 
   // Every vertex takes the colours, for the chip picks its own provoking vertex in each triangle of a fan.
-  constexpr uint32_t kArgb = 0xFFFFFFFF, kAllButFog = 0xFFFFFF;
-  const BorrowedColors front(batch.frontColors, kArgb, vertices, provoking);
-  const BorrowedColors back(batch.backColors, kArgb, vertices, provoking);
-  const BorrowedColors frontSpecular(batch.frontSpecular, kAllButFog, vertices, provoking);
-  const BorrowedColors backSpecular(batch.backSpecular, kAllButFog, vertices, provoking);
+  const BorrowedColors front(batch.frontColors, kArgbBits, vertices, provoking);
+  const BorrowedColors back(batch.backColors, kArgbBits, vertices, provoking);
+  const BorrowedColors frontSpecular(batch.frontSpecular, kRgbBits, vertices, provoking);
+  const BorrowedColors backSpecular(batch.backSpecular, kRgbBits, vertices, provoking);
   decompose();
 }
 
@@ -74,22 +74,17 @@ void ClipTriangle(GLContext& ctx, uint32_t i0, uint32_t i1, uint32_t i2, uint32_
   const uint32_t crossed = codes[i0] | codes[i1] | codes[i2];
   if ((codes[i0] & codes[i1] & codes[i2]) || (crossed & kClipUndrawable)) return;
 
-  ClipPolygon first, second;
-  first.count = 3;
-  first.indices[0] = i0;
-  first.indices[1] = i1;
-  first.indices[2] = i2;
+  ClipWork work(i0, i1, i2, ctx.batch.clipFreeIndex);
+  ClipWork::List *corners = &work.listA, *spare = &work.listB;
   if (crossed == 0 || FitsGuardBand(ctx, crossed, i0, i1, i2))
-    return Draw(ctx, GL_TRIANGLE_FAN, {first.indices.data(), first.count}, provoking);
+    return Draw(ctx, GL_TRIANGLE_FAN, {corners->data(), work.count}, provoking);
 
-  ClipPolygon *polygon = &first, *spare = &second;
-  uint32_t nextFree = ctx.batch.vertexCount;
   for (uint32_t plane : kTriangleOrder) {
     if (!(crossed & plane)) continue;
-    if (!PlaneClipperOf(plane).polygon(ctx, *polygon, *spare, nextFree)) return;
-    std::swap(polygon, spare);
+    if (!PlaneClipperOf(plane).polygon(ctx, work, *corners, *spare)) return;
+    std::swap(corners, spare);
   }
-  Draw(ctx, GL_POLYGON, {polygon->indices.data(), polygon->count}, provoking);
+  Draw(ctx, GL_POLYGON, {corners->data(), work.count}, provoking);
 }
 
 void ClipLine(GLContext& ctx, uint32_t i0, uint32_t i1) {
@@ -98,7 +93,7 @@ void ClipLine(GLContext& ctx, uint32_t i0, uint32_t i1) {
   if ((codes[i0] & codes[i1]) || (crossed & kClipUndrawable)) return;
 
   uint32_t ends[] = {i0, i1};
-  uint32_t nextFree = ctx.batch.vertexCount;
+  uint32_t nextFree = ctx.batch.clipFreeIndex;
   for (uint32_t plane : kLineOrder)
     if ((crossed & plane) && !PlaneClipperOf(plane).line(ctx, ends[0], ends[1], nextFree)) return;
   Draw(ctx, GL_LINES, ends, i1);

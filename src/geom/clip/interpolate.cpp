@@ -1,20 +1,20 @@
 // The attributes of a vertex that clipping makes. Each vertex layout has a routine that touches only its own arrays.
-#include <cmath>
 
 #include "base/make_table.h"
 #include "base/rounding.h"
 #include "core/context.h"
 #include "geom/clip/clip.h"
+#include "geom/packed_color.h"
 
 namespace qm {
 namespace {
 
-constexpr uint32_t kBlue = 0xFF, kGreen = 0xFF00, kRed = 0xFF0000;
+constexpr uint32_t kRed = ArgbWord(0, 255, 0, 0), kGreen = ArgbWord(0, 0, 255, 0), kBlue = ArgbWord(0, 0, 0, 255);
 
 // The field is not shifted down first, so the rounding falls below it: all but blue come out truncated.
 uint32_t MixField(uint32_t base, uint32_t other, uint32_t field, float t) {
   const auto from = static_cast<float>(base & field), to = static_cast<float>(other & field);
-  return static_cast<uint32_t>(std::lrint(ToSingle(from + t * (to - from)))) & field;
+  return static_cast<uint32_t>(RoundToInt64(ToSingle(from + t * (to - from)))) & field;
 }
 
 uint32_t MixRgb(uint32_t base, uint32_t other, float t) {
@@ -27,9 +27,9 @@ uint32_t MixColor(uint32_t base, uint32_t other, float t) {
 
 // The alpha byte is the fog factor, which is rounded.
 uint32_t MixSpecular(uint32_t base, uint32_t other, float t) {
-  const auto from = static_cast<int32_t>(base >> 24), to = static_cast<int32_t>(other >> 24);
+  const auto from = static_cast<int32_t>(FogByteOf(base)), to = static_cast<int32_t>(FogByteOf(other));
   const auto fog = static_cast<uint32_t>(from + RoundToInt(static_cast<float>(to - from) * t));
-  return fog << 24 | MixRgb(base, other, t);
+  return WithFogByte(MixRgb(base, other, t), fog);
 }
 
 template <unsigned kLayoutIndex>

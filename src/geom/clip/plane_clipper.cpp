@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <optional>
+#include <utility>
 
 #include "base/make_table.h"
 #include "base/rounding.h"
@@ -18,11 +19,6 @@ template <uint32_t kBit>
 float FrustumDistance(const Vec4& c) {
   const float coordinate = kBit & (kClipLeft | kClipRight) ? c.x : kBit & (kClipBottom | kClipTop) ? c.y : c.z;
   return kBit & (kClipLeft | kClipBottom | kClipNear) ? c.w + coordinate : c.w - coordinate;
-}
-
-uint32_t FrustumCode(const Vec4& c) {
-  return (c.x > c.w ? kClipRight : 0) | (c.x < -c.w ? kClipLeft : 0) | (c.y > c.w ? kClipTop : 0) |
-         (c.y < -c.w ? kClipBottom : 0) | (c.z < -c.w ? kClipNear : 0) | (c.z > c.w ? kClipFar : 0);
 }
 
 // Of the planes that the ends of its edge were outside, those that a new vertex is outside too.
@@ -83,26 +79,25 @@ std::optional<uint32_t> MakeVertex(GLContext& ctx, uint32_t planeBit, uint32_t p
 
 // Every kept corner is appended as the start of its edge, and every edge is measured from its start.
 template <unsigned kPlane>
-bool ClipPoly(GLContext& ctx, const ClipPolygon& in, ClipPolygon& out, uint32_t& nextFree) {
+bool ClipPoly(GLContext& ctx, ClipWork& work, const ClipWork::List& in, ClipWork::List& out) {
   constexpr uint32_t kBit = 1u << kPlane;
   const VertexBatch& batch = ctx.batch;
-  const uint32_t limit = in.count + ClipPolygon::kMaxGrowth;
-  out.count = 0;
-  uint32_t from = in.indices[in.count - 1];
-  for (uint32_t i = 0; i < in.count; from = in.indices[i++]) {
-    const uint32_t to = in.indices[i];
+  const uint32_t corners = std::exchange(work.count, 0);
+  uint32_t from = in[corners - 1];
+  for (uint32_t i = 0; i < corners; from = in[i++]) {
+    const uint32_t to = in[i];
     const bool fromInside = !(batch.clipCodes[from] & kBit), toInside = !(batch.clipCodes[to] & kBit);
-    if (fromInside) out.indices[out.count++] = from;
+    if (fromInside) out[work.count++] = from;
     if (fromInside != toInside) {
-      const auto made = MakeVertex(ctx, kBit, from, to, Intersection<kPlane>(ctx, from, to), nextFree);
+      const auto made = MakeVertex(ctx, kBit, from, to, Intersection<kPlane>(ctx, from, to), work.nextFree);
       if (!made) return false;
       // The cut along the plane is a boundary; an edge that comes back in is still the edge that it was.
       if (batch.edgeFlagsOut) batch.edgeFlagsOut[*made] = fromInside ? 1 : batch.edgeFlagsOut[from];
-      out.indices[out.count++] = *made;
+      out[work.count++] = *made;
     }
-    if (out.count > limit) return false;
+    if (work.count > corners + ClipWork::kMaxGrowth) return false;
   }
-  return out.count >= 3;
+  return work.count >= 3;
 }
 
 template <unsigned kPlane>
@@ -120,7 +115,7 @@ constexpr auto kPlaneClippers = MakeTable<kPlaneCount>([]<unsigned kPlane> {
   return PlaneClipper{ClipPoly<kPlane>, ClipSegment<kPlane>};
 });
 
-static_assert(3 + kPlaneCount * ClipPolygon::kMaxGrowth + 2 <= ClipPolygon::kMaxCorners);
+static_assert(3 + kPlaneCount * ClipWork::kMaxGrowth + 2 <= ClipWork::kMaxCorners);
 
 }  // namespace
 

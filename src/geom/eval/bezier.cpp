@@ -7,7 +7,11 @@ void MapSampler::Basis::Prepare(const EvalAxis& axis) {
   if (axis.order == order_ && t == t_) return;
   order_ = axis.order;
   t_ = t;
+  EvalBernsteinDeriv(t);
+}
 
+// Raises the degree one step at a time.
+void MapSampler::Basis::EvalBernsteinDeriv(float t) {
   values[0] = 1;
   derivatives[0] = 0;
   for (int degree = 1; degree < order_; ++degree) {
@@ -38,14 +42,14 @@ Vec4 MapSampler::WeightedSum(const EvalMap& map, const Weights& u, const Weights
   return {result[0], result[1], result[2], result[3]};
 }
 
-Vec4 MapSampler::At(const EvalMap& map) {
+Vec4 MapSampler::EvalMap2At(const EvalMap& map) {
   u_.Prepare(map.u);
   v_.Prepare(map.v);
   return WeightedSum(map, u_.values, v_.values);
 }
 
-MapSampler::Partials MapSampler::WithPartialsAt(const EvalMap& map) {
-  const Vec4 point = At(map);
+MapSampler::Partials MapSampler::EvalMap2AtDeriv(const EvalMap& map) {
+  const Vec4 point = EvalMap2At(map);
   return {point, WeightedSum(map, u_.derivatives, v_.values), WeightedSum(map, u_.values, v_.derivatives)};
 }
 

@@ -15,13 +15,13 @@ class MapSampler {
  public:
   MapSampler(float u, float v) : u_(u), v_(v) {}
 
-  Vec4 At(const EvalMap& map);
+  Vec4 EvalMap2At(const EvalMap& map);
 
   // The partials lack the constant factors of the degree and the domain.
   struct Partials {
     Vec4 point, alongU, alongV;
   };
-  Partials WithPartialsAt(const EvalMap& map);
+  Partials EvalMap2AtDeriv(const EvalMap& map);
 
  private:
   using Weights = std::array<float, kMaxEvalOrder>;
@@ -34,6 +34,8 @@ class MapSampler {
     Weights values, derivatives;
 
    private:
+    void EvalBernsteinDeriv(float t);
+
     float parameter_;
     float t_ = 0;
     int order_ = 0;

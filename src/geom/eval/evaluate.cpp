@@ -5,6 +5,7 @@
 
 #include "core/command.h"
 #include "geom/eval/bezier.h"
+#include "geom/unit_vector.h"
 #include "geom/vertex/color.h"
 
 namespace qm {
@@ -57,15 +58,15 @@ EvalResult Evaluate(const ActiveMaps& maps, float u, float v) {
   EvalResult result{};
   if (!maps.vertex) return result;
   if (maps.autoNormal) {
-    const MapSampler::Partials partials = sampler.WithPartialsAt(*maps.vertex);
+    const MapSampler::Partials partials = sampler.EvalMap2AtDeriv(*maps.vertex);
     result.vertex = partials.point;
     result.normal = SurfaceNormal(partials, maps.vertex->components == 4);
   } else {
-    result.vertex = sampler.At(*maps.vertex);
-    if (maps.normal) result.normal = sampler.At(*maps.normal).xyz();
+    result.vertex = sampler.EvalMap2At(*maps.vertex);
+    if (maps.normal) result.normal = sampler.EvalMap2At(*maps.normal).xyz();
   }
-  if (maps.color) result.color = sampler.At(*maps.color);
-  if (maps.texCoord) result.texCoord = sampler.At(*maps.texCoord);
+  if (maps.color) result.color = sampler.EvalMap2At(*maps.color);
+  if (maps.texCoord) result.texCoord = sampler.EvalMap2At(*maps.texCoord);
   return result;
 }
 
@@ -96,7 +97,7 @@ void EvalApplyResults(GLContext& ctx, const ActiveMaps& maps, const EvalResult& 
   if (maps.color) ctx.procs.colorChanged(ctx);
 }
 
-void EvalAt(GLContext& ctx, const ActiveMaps& maps, float u, float v) {
+void EvalCoordCore(GLContext& ctx, const ActiveMaps& maps, float u, float v) {
   EvalApplyResults(ctx, maps, Evaluate(maps, u, v));
 }
 
@@ -187,36 +188,36 @@ class MeshWalker {
 bool HasSurfaceGrid(const GLContext& ctx) { return ctx.eval.grids.u2.segments != 0 && ctx.eval.grids.v2.segments != 0; }
 
 template <class T>
-void EvalCoord1(T u) {
+void EvalCoord1Proc(T u) {
   GLContext& ctx = CurrentContext();
-  EvalAt(ctx, CurveMaps(ctx), static_cast<float>(u), 0);
+  EvalCoordCore(ctx, CurveMaps(ctx), static_cast<float>(u), 0);
 }
 
 template <class T>
-void EvalCoord2(T u, T v) {
+void EvalCoord2Proc(T u, T v) {
   GLContext& ctx = CurrentContext();
-  EvalAt(ctx, SurfaceMaps(ctx), static_cast<float>(u), static_cast<float>(v));
+  EvalCoordCore(ctx, SurfaceMaps(ctx), static_cast<float>(u), static_cast<float>(v));
 }
 
 }  // namespace
 
-void GLAPIENTRY glEvalCoord1d(GLdouble u) { EvalCoord1(u); }
-void GLAPIENTRY glEvalCoord1dv(const GLdouble* u) { EvalCoord1(u[0]); }
-void GLAPIENTRY glEvalCoord1f(GLfloat u) { EvalCoord1(u); }
-void GLAPIENTRY glEvalCoord1fv(const GLfloat* u) { EvalCoord1(u[0]); }
-void GLAPIENTRY glEvalCoord2d(GLdouble u, GLdouble v) { EvalCoord2(u, v); }
-void GLAPIENTRY glEvalCoord2dv(const GLdouble* uv) { EvalCoord2(uv[0], uv[1]); }
-void GLAPIENTRY glEvalCoord2f(GLfloat u, GLfloat v) { EvalCoord2(u, v); }
-void GLAPIENTRY glEvalCoord2fv(const GLfloat* uv) { EvalCoord2(uv[0], uv[1]); }
+void GLAPIENTRY glEvalCoord1d(GLdouble u) { EvalCoord1Proc(u); }
+void GLAPIENTRY glEvalCoord1dv(const GLdouble* u) { EvalCoord1Proc(u[0]); }
+void GLAPIENTRY glEvalCoord1f(GLfloat u) { EvalCoord1Proc(u); }
+void GLAPIENTRY glEvalCoord1fv(const GLfloat* u) { EvalCoord1Proc(u[0]); }
+void GLAPIENTRY glEvalCoord2d(GLdouble u, GLdouble v) { EvalCoord2Proc(u, v); }
+void GLAPIENTRY glEvalCoord2dv(const GLdouble* uv) { EvalCoord2Proc(uv[0], uv[1]); }
+void GLAPIENTRY glEvalCoord2f(GLfloat u, GLfloat v) { EvalCoord2Proc(u, v); }
+void GLAPIENTRY glEvalCoord2fv(const GLfloat* uv) { EvalCoord2Proc(uv[0], uv[1]); }
 
 void GLAPIENTRY glEvalPoint1(GLint i) {
   const EvalGridAxis& grid = CurrentContext().eval.grids.u1;
-  if (grid.segments != 0) EvalCoord1(GridParameter(grid, i));
+  if (grid.segments != 0) EvalCoord1Proc(GridParameter(grid, i));
 }
 
 void GLAPIENTRY glEvalPoint2(GLint i, GLint j) {
   const GLContext& ctx = CurrentContext();
-  if (HasSurfaceGrid(ctx)) EvalCoord2(GridParameter(ctx.eval.grids.u2, i), GridParameter(ctx.eval.grids.v2, j));
+  if (HasSurfaceGrid(ctx)) EvalCoord2Proc(GridParameter(ctx.eval.grids.u2, i), GridParameter(ctx.eval.grids.v2, j));
 }
 
 void GLAPIENTRY glEvalMesh1(GLenum mode, GLint i1, GLint i2) {
@@ -227,7 +228,7 @@ void GLAPIENTRY glEvalMesh1(GLenum mode, GLint i1, GLint i2) {
   if (grid.segments == 0) return;
   const ActiveMaps maps = CurveMaps(ctx);
   PrimitiveScope curve(ctx, mode == GL_POINT ? GL_POINTS : GL_LINE_STRIP);
-  for (int64_t i = i1; i <= i2; ++i) EvalAt(ctx, maps, GridParameter(grid, i), 0);
+  for (int64_t i = i1; i <= i2; ++i) EvalCoordCore(ctx, maps, GridParameter(grid, i), 0);
 }
 
 void GLAPIENTRY glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLint j2) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/command.h"
+#include "geom/facing.h"
 #include "geom/xform/viewport.h"
 #include "icd/drawable_core.h"
 
@@ -11,23 +12,23 @@ namespace qm {
 namespace {
 
 template <class... Values>
-void FeedbackWrite(GLContext& ctx, Values... values) {
+void FeedbackWriteTokens(GLContext& ctx, Values... values) {
   (ctx.feedback.buffer.Write(static_cast<GLfloat>(values)), ...);
 }
 
 // `x` and `y` stand for the vertex's own, without the drawing origin and the half-pixel shift.
 void WriteVertexAt(GLContext& ctx, float x, float y, const Vertex& vertex, const Color& scaledColor) {
   const GLenum type = ctx.feedback.type;
-  FeedbackWrite(ctx, XformSurfaceToWindowX(ctx, x), XformSurfaceToWindowY(ctx, y));
+  FeedbackWriteTokens(ctx, XformSurfaceToWindowX(ctx, x), XformSurfaceToWindowY(ctx, y));
   if (type == GL_2D) return;
-  FeedbackWrite(ctx, vertex.window.z);
+  FeedbackWriteTokens(ctx, vertex.window.z);
   if (type == GL_3D) return;
-  if (type == GL_4D_COLOR_TEXTURE) FeedbackWrite(ctx, vertex.clipW);
+  if (type == GL_4D_COLOR_TEXTURE) FeedbackWriteTokens(ctx, vertex.clipW);
   const Color color = scaledColor * kInverseColorScale;
-  FeedbackWrite(ctx, color.r, color.g, color.b, color.a);
+  FeedbackWriteTokens(ctx, color.r, color.g, color.b, color.a);
   if (type == GL_3D_COLOR) return;
   const Vec4& texCoord = vertex.texCoord[0];
-  FeedbackWrite(ctx, texCoord.x, texCoord.y, texCoord.z, texCoord.w);
+  FeedbackWriteTokens(ctx, texCoord.x, texCoord.y, texCoord.z, texCoord.w);
 }
 
 // A vertex of a primitive, with the colour that shading and facing give it.
@@ -44,18 +45,18 @@ void FeedbackWriteVertex(GLContext& ctx, const Corner& corner) {
 }
 
 void WritePoint(GLContext& ctx, const Corner& p) {
-  FeedbackWrite(ctx, GL_POINT_TOKEN);
+  FeedbackWriteTokens(ctx, GL_POINT_TOKEN);
   FeedbackWriteVertex(ctx, p);
 }
 
 void WriteLine(GLContext& ctx, const Corner& p, const Corner& q) {
-  FeedbackWrite(ctx, std::exchange(ctx.raster.line.stippleStarted, true) ? GL_LINE_TOKEN : GL_LINE_RESET_TOKEN);
+  FeedbackWriteTokens(ctx, std::exchange(ctx.raster.line.stippleStarted, true) ? GL_LINE_TOKEN : GL_LINE_RESET_TOKEN);
   FeedbackWriteVertex(ctx, p);
   FeedbackWriteVertex(ctx, q);
 }
 
 void WritePixelToken(GLContext& ctx, GLenum token, const Vertex& rasterPos) {
-  FeedbackWrite(ctx, token);
+  FeedbackWriteTokens(ctx, token);
   WriteVertexAt(ctx, rasterPos.window.x, rasterPos.window.y, rasterPos, *rasterPos.color);
 }
 
@@ -79,7 +80,7 @@ void FeedbackPolygon(GLContext& ctx, Vertex& p, Vertex& q, Vertex& r) {
   const Corner corners[] = {cornerOf(p), cornerOf(q), cornerOf(r)};
 
   const FaceMode mode = ctx.raster.faceMode[face == Face::kBack];
-  if (mode == FaceMode::kFill) FeedbackWrite(ctx, GL_POLYGON_TOKEN, 3);
+  if (mode == FaceMode::kFill) FeedbackWriteTokens(ctx, GL_POLYGON_TOKEN, 3);
   for (int i = 0; i < 3; ++i) {
     if (mode == FaceMode::kFill)
       FeedbackWriteVertex(ctx, corners[i]);
@@ -110,7 +111,7 @@ void GLAPIENTRY glFeedbackBuffer(GLsizei size, GLenum type, GLfloat* buffer) {
 void GLAPIENTRY glPassThrough(GLfloat token) {
   GLContext& ctx = CurrentContext();
   if (InsideBeginEnd(ctx)) return StateSetError(GL_INVALID_OPERATION);
-  if (ctx.renderMode == GL_FEEDBACK) FeedbackWrite(ctx, GL_PASS_THROUGH_TOKEN, token);
+  if (ctx.renderMode == GL_FEEDBACK) FeedbackWriteTokens(ctx, GL_PASS_THROUGH_TOKEN, token);
 }
 
 }  // namespace qm

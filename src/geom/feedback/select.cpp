@@ -1,5 +1,6 @@
 // The GL_SELECT render mode: the name stack, and the hit records that primitives leave in the application's buffer.
 #include "core/command.h"
+#include "geom/facing.h"
 #include "geom/feedback/feedback.h"
 
 namespace qm {
@@ -37,10 +38,8 @@ void SelectRecordHit(GLContext& ctx, float windowZ) {
 }
 
 bool SelectIsCulled(const GLContext& ctx, const Vec4& p, const Vec4& q, const Vec4& r) {
-  if (!ctx.enables.Has(Enable::kCullFace)) return false;
-  const bool counterClockwise = (TwiceSignedArea(p, q, r) >= 0) != ctx.surface.yInverted;
-  const bool front = counterClockwise == (ctx.polygon.frontFace == GL_CCW);
-  return ctx.polygon.cullFace != (front ? GL_BACK : GL_FRONT);
+  const bool clockwise = (TwiceSignedArea(p, q, r) >= 0) == ctx.surface.yInverted;
+  return IsCulledFace(ctx, IsFrontWinding(ctx, clockwise));
 }
 
 void SelectPoint(GLContext& ctx, Vertex& p) { SelectRecordHit(ctx, p.window.z); }

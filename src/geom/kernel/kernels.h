@@ -55,9 +55,6 @@ void XformEyePoints3Loop(const float* matrix, StridedFloats source, Vec4* destin
 void XformNormals(const float* matrix, StridedFloats source, Vec3* destination, uint32_t count);
 void XformNormalsRenorm(const float* matrix, StridedFloats source, Vec3* destination, uint32_t count);
 
-// `v` at unit length; the zero vector stays what it is.
-Vec3 UnitVector(const Vec3& v);
-
 // Four colour components to an A8R8G8B8 word, clamped to [0, 1]. SSE rounds to nearest and 3DNow! truncates.
 uint32_t PackColorSse(float red, float green, float blue, float alpha);
 uint32_t PackColor3DNow(float red, float green, float blue, float alpha);

@@ -1,8 +1,8 @@
 // The kernels for a processor with nothing but its floating-point unit.
 #include <bit>
-#include <cmath>
 
 #include "geom/kernel/kernels.h"
+#include "geom/unit_vector.h"
 
 namespace qm {
 namespace {
@@ -18,13 +18,6 @@ template <unsigned kComponents>
 Vec4 Transform(const float* m, const float* p) {
   return {TransformRow<kComponents>(m, p), TransformRow<kComponents>(m + 1, p), TransformRow<kComponents>(m + 2, p),
           TransformRow<kComponents>(m + 3, p)};
-}
-
-uint32_t FrustumCode(const Vec4& c) {
-  const auto axis = [&](float v, uint32_t above, uint32_t below) {
-    return (v > c.w ? above : 0) | (v < -c.w ? below : 0);
-  };
-  return axis(c.x, kClipRight, kClipLeft) | axis(c.y, kClipTop, kClipBottom) | axis(c.z, kClipFar, kClipNear);
 }
 
 // Floating-point compares are slow on the x87, and with a positive w the bit patterns tell the same.
@@ -102,12 +95,6 @@ void XformEyePoints3(const float* matrix, StridedFloats source, Vec4* destinatio
 
 void XformEyePoints4(const float* matrix, StridedFloats source, Vec4* destination, uint32_t count) {
   EyePoints<4>(matrix, source, destination, count);
-}
-
-Vec3 UnitVector(const Vec3& v) {
-  const float squaredLength = Dot(v, v);
-  if (!(squaredLength > 0)) return {0, 0, 0};
-  return v * (1 / std::sqrt(squaredLength));
 }
 
 void XformNormals(const float* matrix, StridedFloats source, Vec3* destination, uint32_t count) {

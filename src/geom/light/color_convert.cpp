@@ -1,16 +1,15 @@
 #include "geom/light/color_convert.h"
 
-#include "base/conversions.h"
 #include "core/limits.h"
 #include "core/query_convert.h"
+#include "geom/vertex/components.h"
 
 namespace qm {
 
 Color ColorFromFloats(const GLfloat* values) { return {values[0], values[1], values[2], values[3]}; }
 
 Color ColorFromInts(const GLint* values) {
-  const auto at = [=](int i) { return static_cast<float>(values[i]) * kOneOver2To31; };
-  return {at(0), at(1), at(2), at(3)};
+  return {Normalized(values[0]), Normalized(values[1]), Normalized(values[2]), Normalized(values[3])};
 }
 
 Color ColorScaleToBuffer(const Color& color) { return color * kColorScale; }

@@ -4,17 +4,13 @@
 #include <cmath>
 
 #include "base/make_table.h"
+#include "geom/unit_vector.h"
 
 namespace qm {
 namespace {
 
 // The terms that a routine for a positional light evaluates.
 enum Term : unsigned { kSpot = 1, kAttenuation = 2, kSpecular = 4, kAllTerms = 7 };
-
-Vec3 Unit(const Vec3& v) {
-  const float square = Dot(v, v);
-  return square > 0 ? v * (1 / std::sqrt(square)) : Vec3{0, 0, 0};
-}
 
 Vec3 LightVectorToVertex(const Vec4& vertex, const Vec4& light) {
   if (vertex.w == 0) return light.w == 0 ? light.xyz() - vertex.xyz() : vertex.xyz() * -1;
@@ -42,7 +38,7 @@ void LightLocal(const Light& light, LightWork& work) {
   for (uint32_t i = 0; i < work.count; ++i) {
     const Vec4& position = work.positions[i];
     const Vec3 toLight = LightVectorToVertex(position, light.position);
-    const Vec3 direction = Unit(toLight);
+    const Vec3 direction = UnitVector(toLight);
     float strength = kTerms & kAttenuation ? Attenuation(light, toLight) : 1;
     if (kTerms & kSpot && light.isSpot) strength *= SpotFactor(light, spotCurve, direction);
     if (!(strength > 0)) continue;
@@ -54,8 +50,8 @@ void LightLocal(const Light& light, LightWork& work) {
     work.color.Add(i, products.diffuse * (strength * facing));
 
     if (kTerms & kSpecular && products.hasSpecular) {
-      const Vec3 toViewer = work.localViewer ? Unit(position.xyz() * -1) : Vec3{0, 0, 1};
-      const float highlight = work.shininess->At(Dot(normal, Unit(direction + toViewer)));
+      const Vec3 toViewer = work.localViewer ? UnitVector(position.xyz() * -1) : Vec3{0, 0, 1};
+      const float highlight = work.shininess->At(Dot(normal, UnitVector(direction + toViewer)));
       specularSum.Add(i, products.specular * (strength * highlight));
     }
   }

@@ -2,8 +2,8 @@
 #include "core/command.h"
 #include "geom/light/contribution.h"
 #include "geom/light/light.h"
-#include "geom/pipeline/batch.h"
-#include "geom/vertex/color.h"
+#include "geom/packed_color.h"
+#include "geom/pipeline/stages.h"
 #include "geom/xform/matrix_stack.h"
 
 namespace qm {
@@ -17,7 +17,7 @@ uint32_t PackChannel(float value) {
 void PackColors(uint32_t* out, const LightWork::Rows& colors, float alpha, uint32_t count) {
   const uint32_t packedAlpha = PackChannel(alpha);
   for (uint32_t i = 0; i < count; ++i)
-    out[i] = PackArgb(PackChannel(colors.x[i]), PackChannel(colors.y[i]), PackChannel(colors.z[i]), packedAlpha);
+    out[i] = ArgbWord(packedAlpha, PackChannel(colors.x[i]), PackChannel(colors.y[i]), PackChannel(colors.z[i]));
 }
 
 void Fill(LightWork::Rows& rows, Vec3 value, uint32_t count) {
@@ -37,7 +37,8 @@ void LightFace(const DerivedLighting& lights, LightWork& work, MaterialFace face
     (atInfinity ? LightGeneral : light->contribution)(*light, work);
 
   PackColors(colors + first, work.color, material.alpha, work.count);
-  if (work.separateSpecular) PackColors(speculars + first, work.specular, material.alpha, work.count);
+  if (work.separateSpecular)
+    PackColors(speculars + first, work.specular, lights.lightList ? material.alpha : 0, work.count);
 }
 
 // Vertices at infinity need the general routine, so they never share a run with others.

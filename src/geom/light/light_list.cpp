@@ -6,6 +6,7 @@
 #include "geom/light/contribution.h"
 #include "geom/light/light.h"
 #include "geom/light/material.h"
+#include "geom/unit_vector.h"
 
 namespace qm {
 namespace {

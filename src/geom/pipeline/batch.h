@@ -30,18 +30,4 @@ void VtxLoadSingleVertex(GLContext& ctx, const Vec4& position, unsigned componen
 // For whoever has changed the batch's pointers or format: the next primitive sets them all up again.
 void VtxInvalidateBatch(GLContext& ctx);
 
-// Runs every stage and draws nothing. False when all vertices lie outside one plane or cannot be drawn.
-[[nodiscard]] bool VtxProcessBatchNoSubmit(GLContext& ctx);
-
-// Writes the fog factors of the batch into the alpha bytes of its specular colours.
-void VtxFogBatch(GLContext& ctx);
-
-// The eye coordinates that the stages in force ask for, for vertices [first, first + count). `normalMatrix` is the
-// transposed inverse of `modelview`, and is read only under Stage::kEyeNormals.
-void XformEyeCoords(VertexBatch& batch, const float* modelview, const float* normalMatrix, uint32_t first,
-                    uint32_t count);
-
-// Whether polygons that cross only the side planes may go to the chip whole, given that they are InGuardBand.
-bool VtxGuardBandApplies(const GLContext& ctx);
-
 }  // namespace qm

@@ -1,42 +1,32 @@
 // The fog stage: a factor of eight bits for each vertex.
-#include <cmath>
-
 #include "core/context.h"
-#include "geom/pipeline/batch.h"
-#include "geom/vertex/color.h"
+#include "geom/fog_blend.h"
+#include "geom/packed_color.h"
+#include "geom/pipeline/stages.h"
 
 namespace qm {
 namespace {
 
-void SetAlpha(uint32_t& color, uint32_t alpha) {
-  color = (color & PackArgb(255, 255, 255, 0)) | PackArgb(0, 0, 0, alpha);
-}
-
-template <class Factor>
-void WriteFogFactors(VertexBatch& batch, StridedFloats source, Factor factorAt) {
+template <GLenum kMode>
+void WriteFogFactors(VertexBatch& batch, const FogState& fog) {
+  const StridedFloats distances = fog.coordinateSource == GL_FRAGMENT_DEPTH_EXT
+                                      ? StridedFloats{&batch.eyePositions[0].z, sizeof(Vec4)}
+                                      : batch.fogCoords;
   for (uint32_t i = 0; i < batch.vertexCount; ++i) {
-    const uint32_t factor = UnitToByte(factorAt(std::fabs(*source[i])));
-    SetAlpha(batch.frontSpecular[i], factor);
-    if (batch.backSpecular) SetAlpha(batch.backSpecular[i], factor);
+    const uint32_t factor = UnitToByte(FogFactor<kMode>(fog, *distances[i]));
+    batch.frontSpecular[i] = WithFogByte(batch.frontSpecular[i], factor);
+    if (batch.backSpecular) batch.backSpecular[i] = WithFogByte(batch.backSpecular[i], factor);
   }
 }
 
 }  // namespace
 
 void VtxFogBatch(GLContext& ctx) {
-  VertexBatch& batch = ctx.batch;
-  const FogState& fog = ctx.fog;
-  batch.frontSpecular = batch.buffers->frontSpecularBuffer.data();
-  const StridedFloats source = fog.coordinateSource == GL_FRAGMENT_DEPTH_EXT
-                                   ? StridedFloats{&batch.eyePositions[0].z, sizeof(Vec4)}
-                                   : batch.fogCoords;
-  const float density = fog.density;
-  if (fog.mode == GL_LINEAR)
-    WriteFogFactors(batch, source, [&](float c) { return (fog.end - c) * fog.scale; });
-  else if (fog.mode == GL_EXP)
-    WriteFogFactors(batch, source, [=](float c) { return std::exp(-c * density); });
-  else
-    WriteFogFactors(batch, source, [=](float c) { return std::exp(-c * density * c * density); });
+  switch (ctx.fog.mode) {
+    case GL_LINEAR: return WriteFogFactors<GL_LINEAR>(ctx.batch, ctx.fog);
+    case GL_EXP: return WriteFogFactors<GL_EXP>(ctx.batch, ctx.fog);
+    default: return WriteFogFactors<GL_EXP2>(ctx.batch, ctx.fog);
+  }
 }
 
 }  // namespace qm

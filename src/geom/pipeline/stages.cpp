@@ -3,7 +3,6 @@
 #include "core/context.h"
 #include "geom/kernel/kernels.h"
 #include "geom/light/light.h"
-#include "geom/pipeline/batch.h"
 #include "geom/pipeline/submit.h"
 
 namespace qm {
@@ -43,7 +42,6 @@ void RunKernel(GLContext& ctx, const ProjectKernels& kernels) {
   }
   if (!summary.allFinite) MarkUndrawableVertices(batch, summary);
   batch.clipOr = summary.codesAnd != 0 ? kClipAllOutside : summary.codesOr;
-  batch.clipFreeIndex = batch.vertexCount;
 }
 
 const ProjectKernels& KernelsOf(const GLContext& ctx) {

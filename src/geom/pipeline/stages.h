@@ -30,4 +30,15 @@ void XformBatch(GLContext& ctx);
 // Generates the coordinates of the unit in a slot, or applies its matrix, or both, as the stage bits say.
 void TexCoordStageBatch(GLContext& ctx, unsigned slot);
 
+// Runs every stage and draws nothing. False when all vertices lie outside one plane or cannot be drawn.
+[[nodiscard]] bool VtxProcessBatchNoSubmit(GLContext& ctx);
+
+// Writes the fog factors of the batch into the alpha bytes of its specular colours.
+void VtxFogBatch(GLContext& ctx);
+
+// The eye coordinates that the stages in force ask for, for vertices [first, first + count). `normalMatrix` is the
+// transposed inverse of `modelview`, and is read only under Stage::kEyeNormals.
+void XformEyeCoords(VertexBatch& batch, const float* modelview, const float* normalMatrix, uint32_t first,
+                    uint32_t count);
+
 }  // namespace qm

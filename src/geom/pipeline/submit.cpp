@@ -4,8 +4,8 @@
 
 #include "base/scoped_value.h"
 #include "geom/clip/clip.h"
+#include "geom/facing.h"
 #include "geom/generic_vertex.h"
-#include "geom/pipeline/batch.h"
 #include "geom/prim/strips.h"
 #include "geom/prim/walk.h"
 #include "geom/vertex/begin_end.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/context.h"
-#include "geom/kernel/kernels.h"
 #include "geom/pipeline/stages.h"
+#include "geom/unit_vector.h"
 
 namespace qm {
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/scoped_value.h"
+#include "geom/facing.h"
 #include "geom/prim/draw.h"
 #include "geom/vertex/begin_end.h"
 

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "base/scoped_value.h"
+#include "geom/packed_color.h"
 #include "geom/prim/decompose.h"
 #include "geom/prim/walk.h"
 
@@ -31,11 +32,10 @@ class ProvokingColors {
     if (!batch.modeBits.Has(DrawMode::kSeparateSpecular)) return;
 
     // The chip gets a specular word with every vertex, because its top byte is the vertex's own fog factor.
-    constexpr uint32_t kFogByte = 0xFF000000;
     uint32_t* flat = batch.buffers->flatSpecularBuffer.data();
     batch.constantSpecular = batch.frontSpecular[provoking];
     for (uint32_t i = 0; i < count; ++i)
-      flat[face[i]] = (batch.frontSpecular[face[i]] & kFogByte) | (batch.constantSpecular & ~kFogByte);
+      flat[face[i]] = WithFogByte(batch.constantSpecular, FogByteOf(batch.frontSpecular[face[i]]));
     batch.frontSpecular = flat;
   }
 

@@ -1,5 +1,5 @@
-// How each GL mode groups vertices into lines, triangles and quads, and which way a polygon faces. The walks take a
-// `Run` or a pointer to indices alike, and leave out an incomplete last primitive.
+// How each GL mode groups vertices into lines, triangles and quads. The walks take a `Run` or a pointer to indices
+// alike, and leave out an incomplete last primitive.
 #pragma once
 
 #include <array>
@@ -58,16 +58,6 @@ void ForEachQuad(GLenum mode, Vertices v, uint32_t count, Draw draw) {
   } else {
     for (uint32_t i = 0; i + 3 < count; i += 2) draw(Quad{v[i + 2], v[i], v[i + 1], v[i + 3]});
   }
-}
-
-// Window y runs downward, so a positive area is clockwise.
-inline bool IsFrontFacing(const GLContext& ctx, const Vec4& a, const Vec4& b, const Vec4& c) {
-  const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  return (area > 0) == (ctx.polygon.frontFace == GL_CW);
-}
-
-inline bool IsCulledFace(const GLContext& ctx, bool front) {
-  return ctx.enables.Has(Enable::kCullFace) && ctx.polygon.cullFace != (front ? GL_BACK : GL_FRONT);
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include "core/command.h"
 #include "core/dispatch.h"
 #include "geom/kernel/kernels.h"
+#include "geom/vertex/components.h"
 
 namespace qm {
 namespace {
@@ -35,7 +36,7 @@ QM_INLINE void StoreBothForms(const Color& color, uint32_t packed) {
 
 QM_INLINE void SetPackedColor(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha = 255) {
   CurrentAttribs& current = CurrentContext().current;
-  current.packedColor = PackArgb(red, green, blue, alpha);
+  current.packedColor = ArgbWord(alpha, red, green, blue);
   current.floatColorStale = true;
   current.currentAttribDirty.Set(Attrib::kColor);
 }
@@ -43,7 +44,7 @@ QM_INLINE void SetPackedColor(GLubyte red, GLubyte green, GLubyte blue, GLubyte 
 void SetPackedColor(GLbyte red, GLbyte green, GLbyte blue, GLbyte alpha = 127) {
   const auto channel = [](GLbyte c) { return static_cast<uint32_t>(Max<int>(c, 0) * 255 / 127); };
   StoreBothForms(ToColor(red, green, blue, alpha),
-                 PackArgb(channel(red), channel(green), channel(blue), channel(alpha)));
+                 ArgbWord(channel(alpha), channel(red), channel(green), channel(blue)));
 }
 
 QM_INLINE void SetPackedColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha = 1) {
@@ -66,7 +67,7 @@ uint32_t UnitToByteCmov(float value) {
 
 void GLAPIENTRY glColor4fPackedRint(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
   StoreBothForms({red, green, blue, alpha},
-                 PackArgb(UnitToByteCmov(red), UnitToByteCmov(green), UnitToByteCmov(blue), UnitToByteCmov(alpha)));
+                 ArgbWord(UnitToByteCmov(alpha), UnitToByteCmov(red), UnitToByteCmov(green), UnitToByteCmov(blue)));
 }
 
 void GLAPIENTRY glColor4fPackedSSE(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {

@@ -1,41 +1,20 @@
 // The two forms of the current colour, and the switch between the two sets of colour entries.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "api/dispatch_table.h"
-#include "base/rounding.h"
+#include "base/conversions.h"
 #include "geom/current_state.h"
-#include "geom/vertex/components.h"
+#include "geom/packed_color.h"
 
 namespace qm {
 
 struct GLContext;
 
-constexpr uint32_t PackArgb(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha) {
-  return alpha << 24 | red << 16 | green << 8 | blue;
-}
-
-inline uint32_t ArgbOfRgbaBytes(const GLubyte* rgba) {
-  uint32_t abgr;
-  std::memcpy(&abgr, rgba, sizeof abgr);
-  return std::rotr(__builtin_bswap32(abgr), 8);
-}
-
-// Clamps to [0, 1] and rounds to nearest; NaN gives 0.
-inline uint32_t UnitToByte(float value) { return static_cast<uint32_t>(RoundToInt(Clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-inline uint32_t PackUnitColor(const Color& color) {
-  return PackArgb(UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a));
-}
-
 // The last colour given, unclamped.
 inline Color CurrentColor(const CurrentAttribs& current) {
-  if (!current.floatColorStale) return current.floatColor;
-  const auto channel = [&](int shift) { return Normalized(static_cast<GLubyte>(current.packedColor >> shift)); };
-  return {channel(16), channel(8), channel(0), channel(24)};
+  return current.floatColorStale ? UnpackArgb(current.packedColor) * kOneOver255 : current.floatColor;
 }
 
 // Stores both forms. It does not run the colour-changed hook.
@@ -47,7 +26,7 @@ inline void SetCurrentColor(CurrentAttribs& current, const Color& color, uint32_
 }
 
 inline void SetCurrentColor(CurrentAttribs& current, const Color& color) {
-  SetCurrentColor(current, color, PackUnitColor(color));
+  SetCurrentColor(current, color, ColorToHardware(color));
 }
 
 // Writes the processor's own variant of glColor4f into a copy of the packed table.

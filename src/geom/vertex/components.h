@@ -33,6 +33,11 @@ constexpr float Normalized(GLuint c) { return static_cast<float>(c) * kOneOver2T
 constexpr float Normalized(GLfloat c) { return c; }
 constexpr float Normalized(GLdouble c) { return static_cast<float>(c); }
 
+template <class T>
+constexpr Vec3 ToVec3(T x, T y, T z) {
+  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
 // Positions and texture coordinates: converted by value, and filled up from (0, 0, 0, 1).
 template <class T>
 constexpr Vec4 ToVec4(T x, T y = 0, T z = 0, T w = 1) {

@@ -1,10 +1,6 @@
 #include "geom/xform/matrix.h"
 
-#include <algorithm>
-#include <bit>
-
 #include "base/make_table.h"
-#include "base/rounding.h"
 
 namespace qm {
 namespace {
@@ -112,13 +108,13 @@ void MatrixTranspose(Matrix& dst, const Matrix& src) {
 
 void XformMultiplyTagged(Matrix& m, const Matrix& n) {
   MatrixMultiply(m, n, m);
-  m.type = std::min(m.type, n.type);
+  m.type = XformProductType(m.type, n.type);
 }
 
 void XformTranslateMatrix(Matrix& m, const Vec3& offset) {
   Elements& e = m.elements;
   for (int i = 0; i < 4; ++i) e[12 + i] += offset.x * e[i] + offset.y * e[4 + i] + offset.z * e[8 + i];
-  m.type = std::min(m.type, MatrixType::kScaleTranslate);
+  m.type = XformProductType(m.type, MatrixType::kScaleTranslate);
 }
 
 void XformScaleMatrix(Matrix& m, const Vec3& factors) {
@@ -127,7 +123,7 @@ void XformScaleMatrix(Matrix& m, const Vec3& factors) {
     m.elements[4 + i] *= factors.y;
     m.elements[8 + i] *= factors.z;
   }
-  m.type = std::min(m.type, MatrixType::kScaleTranslate);
+  m.type = XformProductType(m.type, MatrixType::kScaleTranslate);
 }
 
 void XformPickPointProcs(Matrix& m) {
@@ -140,19 +136,6 @@ void XformPickInverseProcs(Matrix& m) {
   XformPickPointProcs(m);
   // Transposing has moved the translation into the bottom row, where only the general routine finds it.
   m.xform4 = PointTransformFor<4>(MatrixType::kGeneral);
-}
-
-Vec3 VecNormalize3(const Vec3& v) {
-  const float square = ToSingle(Dot(v, v));
-  if (!(square > 0)) return {0, 0, 0};
-  if (square == 1) return v;
-
-  // An estimate of 1 / sqrt from the exponent bits, then two Newton steps folded into one expression.
-  constexpr uint32_t kEstimateBias = 0x5F375A00;
-  const float estimate = std::bit_cast<float>(kEstimateBias - (std::bit_cast<uint32_t>(square) >> 1));
-  const float d = square * estimate * estimate;
-  const float f = 3 - d;
-  return v * (estimate * f * (12 - d * f * f) / 16);
 }
 
 }  // namespace qm

@@ -17,6 +17,8 @@ enum class MatrixType : uint8_t {
   kIdentity,
 };
 
+constexpr MatrixType XformProductType(MatrixType a, MatrixType b) { return Min(a, b); }
+
 inline constexpr float kRadiansPerDegree = 0.017453292f;
 
 struct Matrix;
@@ -56,9 +58,6 @@ inline Vec4 XformPoint(const Matrix& m, const Vec4& point) {
   const float in[] = {point.x, point.y, point.z, point.w};
   return m.xform4(in, m);
 }
-
-// Normalises to about four parts in a million, without a square root. A zero or NaN length gives the zero vector.
-Vec3 VecNormalize3(const Vec3& v);
 
 // The index of the highest set bit; 0 for 0.
 constexpr uint32_t Log2Floor(uint32_t value) { return 31 - static_cast<uint32_t>(__builtin_clz(value | 1)); }

@@ -1,12 +1,13 @@
 // The three kinds of matrix stack and the commands that work on the current one.
 #include "geom/xform/matrix_stack.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/command.h"
 #include "geom/array/arrays.h"
 #include "geom/light/light.h"
+#include "geom/unit_vector.h"
+#include "geom/vertex/components.h"
 #include "geom/xform/viewport.h"
 
 namespace qm {
@@ -14,7 +15,7 @@ namespace {
 
 void XformTagComposite(MatrixStacks& stacks) {
   ModelviewEntry& top = stacks.modelview.Top();
-  top.composite.type = std::min(top.matrix.type, stacks.projection.Top().matrix.type);
+  top.composite.type = XformProductType(top.matrix.type, stacks.projection.Top().matrix.type);
   XformPickPointProcs(top.composite);
 }
 
@@ -49,10 +50,14 @@ void ModelviewChanged(GLContext& ctx) {
   ArrMarkAllDirty(ctx);
 }
 
-void ProjectionChanged(GLContext& ctx) {
+bool XformProjectionIsOrtho(const Matrix& projection) {
   constexpr int kZToW = 11;
+  return projection.elements[kZToW] == 0;
+}
+
+void ProjectionChanged(GLContext& ctx) {
   ProjectionEntry& top = ctx.matrices.projection.Top();
-  top.isOrtho = top.matrix.elements[kZToW] == 0;
+  top.isOrtho = XformProjectionIsOrtho(top.matrix);
   XformPickPointProcs(top.matrix);
   NewProjectionSerial(ctx.matrices);
   RebuildComposite(ctx.matrices);
@@ -120,10 +125,7 @@ void Push(MatrixStack<Entry, kDepth>& stack) {
 
 template <class Entry, int kDepth>
 [[nodiscard]] bool Pop(MatrixStack<Entry, kDepth>& stack) {
-  if (stack.Depth() == 1) {
-    StateSetError(GL_STACK_UNDERFLOW);
-    return false;
-  }
+  if (stack.Depth() == 1) return Refuse(GL_STACK_UNDERFLOW, false);
   --stack.topIndex;
   return true;
 }
@@ -150,11 +152,6 @@ Matrix GeneralMatrix(const T* values) {
   Matrix m{};
   for (int i = 0; i < 16; ++i) m.elements[i] = static_cast<float>(values[i]);
   return m;
-}
-
-template <class T>
-Vec3 ToVec3(T x, T y, T z) {
-  return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
 Matrix RotationMatrix(float degrees, const Vec3& axis) {

@@ -6,8 +6,8 @@
 #include "core/validate.h"
 #include "geom/feedback/feedback.h"
 #include "geom/fog_blend.h"
+#include "geom/packed_color.h"
 #include "geom/pipeline/batch.h"
-#include "geom/vertex/color.h"
 #include "icd/access.h"
 #include "soft/buffer/buffer_set.h"
 #include "soft/buffer/depth_buffer.h"
@@ -114,11 +114,11 @@ void LoadRasterVertex(GLContext& ctx) {
   VertexBatch& batch = ctx.batch;
   VtxOpenBatch(ctx);
   batch.windowCoords[0] = raster.window;
-  batch.frontColors[0] = PackUnitColor(*raster.color * kInverseColorScale);
+  batch.frontColors[0] = ColorToHardware(*raster.color * kInverseColorScale);
 
   Color secondary = batch.stageBits.Has(Stage::kSeparateSpecular) ? *raster.specular * kInverseColorScale : Color{};
   secondary.a = batch.stageBits.Has(Stage::kVertexFog) ? FogFactorAt(ctx, raster.eyeDistance) : 1;
-  if (batch.frontSpecular) batch.frontSpecular[0] = PackUnitColor(secondary);
+  if (batch.frontSpecular) batch.frontSpecular[0] = ColorToHardware(secondary);
 
   for (uint32_t slot = 0; slot < ctx.texture.unitsInEffectCount; ++slot) {
     const Vec4& coordinates = raster.texCoord[ctx.texture.unitsInEffect[slot]];
