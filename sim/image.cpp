@@ -11,7 +11,8 @@
 namespace sim {
 
 uint32_t Image::Raw(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) ReportFatal("(%d, %d) is outside a %d x %d image", x, y, width, height);
+  if (x < 0 || y < 0 || x >= width || y >= height)
+    ReportFatal("(%d, %d) is outside a %d x %d image", x, y, width, height);
   return pixels[y * width + x];
 }
 

@@ -34,7 +34,8 @@ HRESULT DdSurface::Create(System& system, const DDSURFACEDESC& wanted, IDirectDr
     description.ddsCaps.dwCaps |= DDSCAPS_VISIBLE;
   } else {
     const uint32_t bytesPerPixel = BytesPerPixelOf(description.ddpfPixelFormat);
-    const bool hasSize = wanted.dwFlags & DDSD_WIDTH && wanted.dwFlags & DDSD_HEIGHT && wanted.dwWidth && wanted.dwHeight;
+    const bool hasSize =
+        wanted.dwFlags & DDSD_WIDTH && wanted.dwFlags & DDSD_HEIGHT && wanted.dwWidth && wanted.dwHeight;
     if (!hasSize || bytesPerPixel == 0) return DDERR_INVALIDPARAMS;
     surface = memory.CreateSurface(wanted.dwWidth, wanted.dwHeight, bytesPerPixel);
     if (!surface) return DDERR_OUTOFVIDEOMEMORY;
@@ -80,14 +81,16 @@ HRESULT DdSurface::Blt(RECT* toRect, IDirectDrawSurface* source, RECT* from, DWO
   CommandQueue& queue = system->kernel.queue;
   queue.Drain();
   if (!(flags & DDBLT_COLORFILL)) {
-    return source ? CopyFrom(*static_cast<DdSurface*>(source), from, to, area, queue.IsExecuting()) : DDERR_INVALIDPARAMS;
+    return source ? CopyFrom(*static_cast<DdSurface*>(source), from, to, area, queue.IsExecuting())
+                  : DDERR_INVALIDPARAMS;
   }
   if (!ExpectSizeField(effects, "Blt")) return DDERR_INVALIDPARAMS;
   if (queue.IsExecuting()) FillPixels(pixels, area, effects->dwFillColor);
   return DD_OK;
 }
 
-HRESULT DdSurface::CopyFrom(DdSurface& source, const RECT* fromRect, const RECT& to, const Region& area, bool executing) {
+HRESULT DdSurface::CopyFrom(DdSurface& source, const RECT* fromRect, const RECT& to, const Region& area,
+                            bool executing) {
   if (const HRESULT error = source.IsLost()) return error;
   const Pixels& pixels = source.surface_->pixels;
   const RECT from = fromRect ? *fromRect : pixels.Extent();

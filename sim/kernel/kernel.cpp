@@ -42,7 +42,9 @@ void Kernel::Count(Census& census) const {
   census.lockPages = static_cast<int>(lockPageTokens_.size());
   census.hwContexts = static_cast<int>(contexts_.size());
   for (const auto& [handle, block] : blocks_) {
-    ++(block.surface ? census.depthBlocks : block.heap == ChipHeap::kFirst ? census.firstHeapBlocks : census.secondHeapBlocks);
+    ++(block.surface                    ? census.depthBlocks
+       : block.heap == ChipHeap::kFirst ? census.firstHeapBlocks
+                                        : census.secondHeapBlocks);
   }
 }
 

@@ -30,7 +30,9 @@ LowRange::LowRange(size_t bytes, size_t alignment)
 
 LowRange::~LowRange() { munmap(reserved_, reservedBytes_); }
 
-void LowRange::MapMemory(size_t offset, size_t bytes) { Map(start_ + offset, bytes, kReadWrite, kAnonymous | MAP_FIXED); }
+void LowRange::MapMemory(size_t offset, size_t bytes) {
+  Map(start_ + offset, bytes, kReadWrite, kAnonymous | MAP_FIXED);
+}
 
 void LowRange::MapFile(size_t offset, size_t bytes, int file) {
   Map(start_ + offset, bytes, kReadWrite, MAP_SHARED | MAP_FIXED, file);

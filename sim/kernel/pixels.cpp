@@ -29,7 +29,8 @@ void CopyPixels(const Pixels& target, const Region& area, const Pixels& source, 
 }
 
 Image CapturePixels(const Pixels& source, const Rect& area) {
-  Image image{area.width, area.height, source.bytesPerPixel * 8, false, std::vector<uint32_t>(area.width * area.height)};
+  Image image{area.width, area.height, source.bytesPerPixel * 8, false,
+              std::vector<uint32_t>(area.width * area.height)};
   const RECT rect = Overlap(EdgesOf(area), source.Extent());
   if (IsEmpty(rect)) return image;
   for (int y = rect.top; y < rect.bottom; ++y) {

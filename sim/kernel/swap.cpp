@@ -30,7 +30,8 @@ void CopyToScreen(HWND handle) {
   if (!window || !record || !kernel.queue.IsExecuting()) return;
   const POINT origin{window->rect.x - static_cast<int>(record->originX),
                      window->rect.y - static_cast<int>(record->originY)};
-  CopyPixels(kernel.memory.Primary().pixels, system->desktop.VisibleRegion(handle), BackBuffer(*system, *record), origin);
+  CopyPixels(kernel.memory.Primary().pixels, system->desktop.VisibleRegion(handle), BackBuffer(*system, *record),
+             origin);
 }
 
 }  // namespace

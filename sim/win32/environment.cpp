@@ -25,7 +25,8 @@ int WINAPI lstrcmpiA(LPCSTR left, LPCSTR right) { return strcasecmp(left, right)
 LONG WINAPI RegOpenKeyExA(HKEY parent, LPCSTR path, DWORD, DWORD, HKEY* key) {
   LockedSystem system;
   const auto inKey = [&](const RegistryValue& value) { return SameName(value.key, path); };
-  if (parent != HKEY_CURRENT_CONFIG || std::ranges::none_of(system->config.registry, inKey)) return ERROR_FILE_NOT_FOUND;
+  if (parent != HKEY_CURRENT_CONFIG || std::ranges::none_of(system->config.registry, inKey))
+    return ERROR_FILE_NOT_FOUND;
   *key = NewHandle<HKEY>();
   system->process.registryKeys[*key] = path;
   return ERROR_SUCCESS;

@@ -9,7 +9,8 @@ namespace qm {
 template <class T>
 class ScopedValue {
  public:
-  ScopedValue(T& variable, std::type_identity_t<T> value) : variable_(variable), saved_(std::exchange(variable, value)) {}
+  ScopedValue(T& variable, std::type_identity_t<T> value)
+      : variable_(variable), saved_(std::exchange(variable, value)) {}
   ~ScopedValue() { variable_ = saved_; }
   ScopedValue(const ScopedValue&) = delete;
   ScopedValue& operator=(const ScopedValue&) = delete;

@@ -115,7 +115,8 @@ void GLAPIENTRY ListCompileCompressedTexImage2DARB(GLenum target, GLint level, G
 void GLAPIENTRY ListCompileCompressedTexSubImage2DARB(GLenum target, GLint level, GLint xoffset, GLint yoffset,
                                                       GLsizei width, GLsizei height, GLenum format, GLsizei imageSize,
                                                       const void* data) {
-  const GLenum error = TexCompressedSubImageCheckArgs(target, level, xoffset, yoffset, width, height, format, imageSize);
+  const GLenum error =
+      TexCompressedSubImageCheckArgs(target, level, xoffset, yoffset, width, height, format, imageSize);
   if (error != GL_NO_ERROR) return ListRecordError(error);
   const auto load = [=](GLContext& ctx, const void* blocks) {
     TexCompressedSubImage2D(ctx, target, level, xoffset, yoffset, width, height, format, imageSize, blocks);

@@ -10,7 +10,9 @@ constexpr float TwiceSignedArea(const Vec4& p, const Vec4& q, const Vec4& r) {
   return (p.x - r.x) * (q.y - r.y) - (p.y - r.y) * (q.x - r.x);
 }
 
-inline bool IsFrontWinding(const GLContext& ctx, bool clockwise) { return clockwise == (ctx.polygon.frontFace == GL_CW); }
+inline bool IsFrontWinding(const GLContext& ctx, bool clockwise) {
+  return clockwise == (ctx.polygon.frontFace == GL_CW);
+}
 
 // A triangle without area counts as counter-clockwise.
 inline bool IsFrontFacing(const GLContext& ctx, const Vec4& a, const Vec4& b, const Vec4& c) {

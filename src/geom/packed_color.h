@@ -16,7 +16,9 @@ inline constexpr uint32_t kRgbBits = ArgbWord(0, 255, 255, 255);
 
 // The alpha of a specular word is its vertex's fog factor.
 constexpr uint32_t FogByteOf(uint32_t specular) { return specular >> 24; }
-constexpr uint32_t WithFogByte(uint32_t specular, uint32_t fog) { return ArgbWord(fog, 0, 0, 0) | (specular & kRgbBits); }
+constexpr uint32_t WithFogByte(uint32_t specular, uint32_t fog) {
+  return ArgbWord(fog, 0, 0, 0) | (specular & kRgbBits);
+}
 
 // Channels from 0 to 255.
 constexpr Color UnpackArgb(uint32_t argb) {

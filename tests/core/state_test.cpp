@@ -8,7 +8,8 @@ using StateTest = GlTest;
 
 TEST_F(StateTest, EveryChangeReadsBack) {
   Open({.untouched = true});
-  for (const StateCase& state : StateCases()) EXPECT_EQ(GetDoubles(state.pname), state.before) << std::hex << state.pname;
+  for (const StateCase& state : StateCases())
+    EXPECT_EQ(GetDoubles(state.pname), state.before) << std::hex << state.pname;
   for (const StateCase& state : StateCases()) {
     state.change();
     EXPECT_EQ(GetDoubles(state.pname), state.after) << std::hex << state.pname;
@@ -144,7 +145,8 @@ TEST_F(AttribStackTest, EachGroupRestoresItsOwnStateAndNoOther) {
       glIsEnabled(state.pname);
       const bool isSwitch = glGetError() == GL_NO_ERROR;
       const bool restored = state.group == group || (isSwitch && group == GL_ENABLE_BIT);
-      EXPECT_EQ(GetDoubles(state.pname), restored ? state.before : state.after) << std::hex << state.pname << " " << group;
+      EXPECT_EQ(GetDoubles(state.pname), restored ? state.before : state.after)
+          << std::hex << state.pname << " " << group;
     }
     glPopAttrib();
   }
@@ -154,15 +156,23 @@ TEST_F(AttribStackTest, PoppedStateReachesTheNextDrawing) {
   const std::pair<GLbitfield, void (*)()> spoilers[] = {
       {GL_COLOR_BUFFER_BIT, [] { glColorMask(0, 0, 0, 0); }},
       {GL_COLOR_BUFFER_BIT, [] { glDrawBuffer(GL_NONE); }},
-      {GL_TRANSFORM_BIT, [] { glClipPlane(GL_CLIP_PLANE0, Values({0.0, 0.0, 0.0, -1.0})), glEnable(GL_CLIP_PLANE0); }},
-      {GL_ENABLE_BIT, [] { glEnable(GL_CLIP_PLANE0), glClipPlane(GL_CLIP_PLANE0, Values({0.0, 0.0, 0.0, -1.0})); }},
+      {GL_TRANSFORM_BIT,
+       [] {
+         glClipPlane(GL_CLIP_PLANE0, Values({0.0, 0.0, 0.0, -1.0})), glEnable(GL_CLIP_PLANE0);
+       }},
+      {GL_ENABLE_BIT,
+       [] {
+         glEnable(GL_CLIP_PLANE0), glClipPlane(GL_CLIP_PLANE0, Values({0.0, 0.0, 0.0, -1.0}));
+       }},
       {GL_STENCIL_BUFFER_BIT, [] { glEnable(GL_STENCIL_TEST), glStencilFunc(GL_NEVER, 0, 0); }},
-      {GL_FOG_BIT, [] { glEnable(GL_FOG), glFogi(GL_FOG_MODE, GL_LINEAR), glFogf(GL_FOG_START, -2), glFogf(GL_FOG_END, -1); }},
+      {GL_FOG_BIT,
+       [] { glEnable(GL_FOG), glFogi(GL_FOG_MODE, GL_LINEAR), glFogf(GL_FOG_START, -2), glFogf(GL_FOG_END, -1); }},
       {GL_POLYGON_BIT, [] { glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); }},
       {GL_LIGHTING_BIT, [] { glEnable(GL_LIGHTING); }},
       {GL_VIEWPORT_BIT, [] { glViewport(0, 0, 1, 1); }},
       {GL_SCISSOR_BIT, [] { glEnable(GL_SCISSOR_TEST), glScissor(0, 0, 1, 1); }},
-      {GL_POLYGON_STIPPLE_BIT, [] { glEnable(GL_POLYGON_STIPPLE), glPolygonStipple(std::array<GLubyte, 128>{}.data()); }},
+      {GL_POLYGON_STIPPLE_BIT,
+       [] { glEnable(GL_POLYGON_STIPPLE), glPolygonStipple(std::array<GLubyte, 128>{}.data()); }},
   };
   for (Path path : kPaths) {
     Open({.path = path});
@@ -199,7 +209,8 @@ TEST_F(AttribStackTest, ColourMaterialFollowsThePoppedSwitch) {
 
 TEST_F(AttribStackTest, BothStacksHoldSixteenAndSurviveAFailedAllocation) {
   Open();
-  for (const auto& [push, depth] : {std::pair{&glPushAttrib, GL_ATTRIB_STACK_DEPTH}, {&glPushClientAttrib, GL_CLIENT_ATTRIB_STACK_DEPTH}}) {
+  for (const auto& [push, depth] :
+       {std::pair{&glPushAttrib, GL_ATTRIB_STACK_DEPTH}, {&glPushClientAttrib, GL_CLIENT_ATTRIB_STACK_DEPTH}}) {
     machine().faults().Fail(sim::Call::kAllocation);
     push(~0u);
     EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);

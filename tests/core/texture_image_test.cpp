@@ -135,12 +135,9 @@ TEST_F(TextureImageTest, ProxiesReadNoDataAndForgetWhatIsTooLarge) {
 }
 
 TEST_F(TextureImageTest, TablesKeepTheComponentsOfTheirFormat) {
-  const std::pair<GLenum, uint32_t> kCases[] = {{GL_RGBA4, 0x12345678},
-                                                {GL_R3_G3_B2, 0xFF345678},
-                                                {GL_ALPHA, 0x12000000},
-                                                {GL_LUMINANCE, 0xFF340000},
-                                                {GL_LUMINANCE8_ALPHA8, 0x12340000},
-                                                {GL_INTENSITY, 0xFF340000}};
+  const std::pair<GLenum, uint32_t> kCases[] = {
+      {GL_RGBA4, 0x12345678},     {GL_R3_G3_B2, 0xFF345678},          {GL_ALPHA, 0x12000000},
+      {GL_LUMINANCE, 0xFF340000}, {GL_LUMINANCE8_ALPHA8, 0x12340000}, {GL_INTENSITY, 0xFF340000}};
   Open({.bits = 16});
   glPixelTransferf(GL_RED_SCALE, 0);  // does not apply
   for (const auto& [format, entry] : kCases) {

@@ -47,7 +47,8 @@ TEST_F(ListTest, StateChangesTakeEffectWhenTheyRun) {
     EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
     glPopAttrib();
     glCallList(7);
-    for (const StateCase& state : StateCases()) EXPECT_EQ(GetDoubles(state.pname), state.after) << std::hex << state.pname;
+    for (const StateCase& state : StateCases())
+      EXPECT_EQ(GetDoubles(state.pname), state.after) << std::hex << state.pname;
     EXPECT_GL_ERROR(GL_NO_ERROR);
   }
 }
@@ -170,10 +171,12 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
       {0, GL_INVALID_VALUE, [] { glCallList(0); }},
       {0, GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 0, 3, 2, data); }},
       {0, GL_INVALID_VALUE, [] { glPrioritizeTextures(-1, nullptr, nullptr); }},
-      {0, GL_INVALID_VALUE, [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, -2, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data); }},
+      {0, GL_INVALID_VALUE,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, -2, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data); }},
       {0, GL_INVALID_OPERATION, [] { glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
       {0, GL_INVALID_OPERATION, [] { glCompressedTexImage1DARB(GL_TEXTURE_1D, 0, 0, 4, 0, 8, data); }},
-      {0, GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1, GL_RGB, GL_BYTE, data), glEnd(); }},
+      {0, GL_INVALID_OPERATION,
+       [] { glBegin(GL_POINTS), glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1, GL_RGB, GL_BYTE, data), glEnd(); }},
       {0, GL_INVALID_OPERATION,
        [] { glCompressedTexSubImage2DARB(GL_TEXTURE_1D, 0, 0, 0, 4, 4, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8, data); }},
       {0, GL_TABLE_TOO_LARGE, [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
@@ -218,7 +221,8 @@ TEST_F(ListTest, NestingStopsAtSixtyFourAndRecovers) {
   Compile(1, [] { glTranslatef(1, 0, 0), glCallList(1), glCallLists(1, GL_BYTE, "\1"); });
   glCallList(1);
   EXPECT_EQ(TranslationX(), 64);
-  Compile(2, [] { glCallList(1); }, GL_COMPILE_AND_EXECUTE);
+  Compile(
+      2, [] { glCallList(1); }, GL_COMPILE_AND_EXECUTE);
   glCallList(1);
   EXPECT_EQ(TranslationX(), 3 * 64);
   EXPECT_GL_ERROR(GL_NO_ERROR);
@@ -304,7 +308,8 @@ TEST_F(ListTest, ListsAndLockedArraysTakeTurnsWithTheBatch) {
 
 TEST_F(ListTest, ColourMaterialSwitchedWhileCompilingStaysSwitched) {
   Open();
-  Compile(1, [] { glEnable(GL_COLOR_MATERIAL); }, GL_COMPILE_AND_EXECUTE);
+  Compile(
+      1, [] { glEnable(GL_COLOR_MATERIAL); }, GL_COMPILE_AND_EXECUTE);
   glColor4f(0.3f, 2, 0, 1);
   EXPECT_EQ(Material(GL_FRONT, GL_DIFFUSE)[0], 0.3f);
 }

@@ -24,7 +24,8 @@ Bytes ReadBlocks(int level = 0) {
 uint32_t Speckles(int x, int y) { return Varied(x, y) & 1 ? kWhite : kBlack; }
 
 TEST_F(TextureCompressionTest, EveryShapeIsDrawnAndReturnedBlockForBlock) {
-  const std::pair<int, int> kShapes[] = {{1, 1}, {2, 2}, {8, 2}, {1, 16}, {16, 16}, {64, 8}, {128, 32}, {512, 4}, {128, 64}};
+  const std::pair<int, int> kShapes[] = {{1, 1},  {2, 2},    {8, 2},   {1, 16},  {16, 16},
+                                         {64, 8}, {128, 32}, {512, 4}, {128, 64}};
   for (Path path : kPaths) {
     Open({.width = 512, .path = path});
     UseTexture();
@@ -52,7 +53,8 @@ TEST_F(TextureCompressionTest, AnyClientFormatIsEncoded) {
   EXPECT_EQ(LevelParameter(GL_TEXTURE_COMPONENTS), static_cast<GLint>(kDxt1));
   EXPECT_EQ(ReadBlocks(), (Bytes{0x00, 0x00, 0xFF, 0xFF, 0x55, 0x55, 0x55, 0x55}));
 
-  glTexImage2D(GL_TEXTURE_2D, 0, kDxt5, 4, 4, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, TexelBytes(4, 4, Solid(0x80FF0000)).data());
+  glTexImage2D(GL_TEXTURE_2D, 0, kDxt5, 4, 4, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+               TexelBytes(4, 4, Solid(0x80FF0000)).data());
   EXPECT_EQ(LevelParameter(GL_TEXTURE_COMPONENTS), static_cast<GLint>(kDxt3));
   EXPECT_EQ(ReadLevel(), TexelBytes(4, 4, Solid(0x800000F8)));
 }
@@ -74,7 +76,8 @@ TEST_F(TextureCompressionTest, BlocksAreReplacedInOrderWithDrawing) {
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 12, 0, 32, 32, 4, 4);
   DrawTexture({0, 0, 16, 4});
 
-  constexpr uint32_t kRows[3][4] = {{kRed, kGreen, kBlue, kWhite}, {kRed, kRed, kRed, kRed}, {kRed, kGreen, kBlue, kRed}};
+  constexpr uint32_t kRows[3][4] = {
+      {kRed, kGreen, kBlue, kWhite}, {kRed, kRed, kRed, kRed}, {kRed, kGreen, kBlue, kRed}};
   EXPECT_TRUE(ImageIs(Present().Crop({0, 0, 16, 12}), [&](int x, int y) { return kRows[y / 4][x / 4]; }));
 }
 

@@ -97,7 +97,8 @@ TEST_F(TextureMemoryTest, AnotherThreadMayEvictTheTextureInEffect) {
   MakeTexture(1);
   DrawTexture({0, 0, 1, 1});
   glFlush();
-  const HWND other = machine().OpenWindow({.rect = {200, 200, 8, 8}, .format = {.doubleBuffer = false, .depthBits = 0}});
+  const HWND other =
+      machine().OpenWindow({.rect = {200, 200, 8, 8}, .format = {.doubleBuffer = false, .depthBits = 0}});
   std::thread([&] {
     const HGLRC context = wglCreateContext(machine().Dc(other));
     ASSERT_TRUE(wglMakeCurrent(machine().Dc(other), context));

@@ -130,7 +130,8 @@ TEST_F(PixelStateTest, NothingIsDrawnInFeedbackOrSelectionOrWithoutARasterPositi
   draw();
   EXPECT_EQ(ReadAll(), before);
   EXPECT_EQ(glRenderMode(GL_RENDER), 9);
-  EXPECT_EQ(tokens, (std::vector<GLfloat>{GL_DRAW_PIXEL_TOKEN, 2, 3, GL_COPY_PIXEL_TOKEN, 2, 3, GL_BITMAP_TOKEN, 2, 3}));
+  EXPECT_EQ(tokens,
+            (std::vector<GLfloat>{GL_DRAW_PIXEL_TOKEN, 2, 3, GL_COPY_PIXEL_TOKEN, 2, 3, GL_BITMAP_TOKEN, 2, 3}));
 
   glSelectBuffer(std::size(hits), hits);
   glRenderMode(GL_SELECT);

@@ -15,8 +15,8 @@ struct ColorFormat {
 
 constexpr std::string_view kChannels = "rgba";
 constexpr ColorFormat kColorFormats[] = {
-    {GL_RED, "r"},       {GL_GREEN, "g"},   {GL_BLUE, "b"},        {GL_ALPHA, "a"},
-    {GL_LUMINANCE, "l"}, {GL_RGB, "rgb"},   {GL_BGR_EXT, "bgr"},   {GL_LUMINANCE_ALPHA, "la"},
+    {GL_RED, "r"},       {GL_GREEN, "g"},       {GL_BLUE, "b"},       {GL_ALPHA, "a"},
+    {GL_LUMINANCE, "l"}, {GL_RGB, "rgb"},       {GL_BGR_EXT, "bgr"},  {GL_LUMINANCE_ALPHA, "la"},
     {GL_RGBA, "rgba"},   {GL_BGRA_EXT, "bgra"}, {GL_ABGR_EXT, "abgr"}};
 
 class PixelSweepTest : public PixelTest {
@@ -74,8 +74,10 @@ class PixelSweepTest : public PixelTest {
     Channels color{0, 0, 0, 1};
     for (int i = 0; const char component : format.components) {
       const double value = image.Normalized(x, y, i++);
-      if (component == 'l') color = {value, value, value, 1};
-      else color[kChannels.find(component)] = value;
+      if (component == 'l')
+        color = {value, value, value, 1};
+      else
+        color[kChannels.find(component)] = value;
     }
     return color;
   }
@@ -199,7 +201,8 @@ TEST_F(PixelSweepTest, DepthsAreDrawnAndRead) {
       EXPECT_TRUE(read.OnlyPixelsChanged());
       for (int pixel = 0; pixel < kSize * kSize; ++pixel) {
         const auto source = SourceOf(pixel);
-        const double stored = source ? std::clamp(drawn.Normalized(source->first, source->second) * scale, 0.0, 1.0) : 1;
+        const double stored =
+            source ? std::clamp(drawn.Normalized(source->first, source->second) * scale, 0.0, 1.0) : 1;
         ASSERT_NEAR(read.Normalized(pixel % kSize, pixel / kSize), stored * scale, read.Step(0) + 2.0 / 65535) << pixel;
       }
     }

@@ -14,7 +14,9 @@ std::string Hex(uint32_t color) {
 }
 
 int Distance(uint32_t a, uint32_t b) {
-  const auto apart = [&](int shift) { return std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)); };
+  const auto apart = [&](int shift) {
+    return std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF));
+  };
   return std::max({apart(0), apart(8), apart(16), apart(24)});
 }
 
@@ -67,7 +69,8 @@ std::string SaveImage(const sim::Image& image, const std::string& label) {
   std::string name = std::string(test.test_suite_name()) + "." + test.name();
   std::ranges::replace(name, '/', '_');
   // The number of failures so far keeps the pictures of one test apart.
-  const std::string path = QM_FAILURE_FOLDER "/" + name + "." + std::to_string(test.result()->total_part_count()) + "." + label + ".png";
+  const std::string path =
+      QM_FAILURE_FOLDER "/" + name + "." + std::to_string(test.result()->total_part_count()) + "." + label + ".png";
   return image.WritePng(path) ? path : "(could not write " + path + ")";
 }
 

@@ -113,7 +113,8 @@ GLenum TexCompressedSubImageCheckArgs(GLenum target, GLint level, GLint xoffset,
 
 GLenum TexCompressedSubImageCheckRegion(const TexObj& texture, const TexSubImageArgs& region, GLenum format) {
   const TexLevel& level = texture.levels[region.level];
-  const bool fits = IsCompressed(level) && WithoutDxt1Alpha(format) == level.internalFormat && LiesInLevel(region, level);
+  const bool fits =
+      IsCompressed(level) && WithoutDxt1Alpha(format) == level.internalFormat && LiesInLevel(region, level);
   return fits ? GL_NO_ERROR : GL_INVALID_OPERATION;
 }
 

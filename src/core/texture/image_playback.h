@@ -27,7 +27,7 @@ void TexCompressedSubImage2D(GLContext& ctx, GLenum target, GLint level, GLint x
 // The error that the arguments of the two compressed commands call for whatever is bound, or GL_NO_ERROR.
 GLenum TexCompressedImageCheckArgs(GLContext& ctx, GLenum target, GLint level, GLenum internalFormat, GLsizei width,
                                    GLsizei height, GLint border, GLsizei imageSize);
-GLenum TexCompressedSubImageCheckArgs(GLenum target, GLint level, GLint xoffset, GLint yoffset,
-                                      GLsizei width, GLsizei height, GLenum format, GLsizei imageSize);
+GLenum TexCompressedSubImageCheckArgs(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                      GLsizei height, GLenum format, GLsizei imageSize);
 
 }  // namespace qm

@@ -120,7 +120,9 @@ int ParamCountTexParameter(GLenum pname) {
   return pname == GL_TEXTURE_PRIORITY || IsInRange(pname, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_T) ? 1 : -1;
 }
 
-void GLAPIENTRY glTexParameterf(GLenum target, GLenum pname, GLfloat value) { TexParameterScalar(target, pname, value); }
+void GLAPIENTRY glTexParameterf(GLenum target, GLenum pname, GLfloat value) {
+  TexParameterScalar(target, pname, value);
+}
 void GLAPIENTRY glTexParameteri(GLenum target, GLenum pname, GLint value) { TexParameterScalar(target, pname, value); }
 void GLAPIENTRY glTexParameterfv(GLenum target, GLenum pname, const GLfloat* v) { TexParameter(target, pname, v); }
 void GLAPIENTRY glTexParameteriv(GLenum target, GLenum pname, const GLint* v) { TexParameter(target, pname, v); }

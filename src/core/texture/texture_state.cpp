@@ -13,7 +13,8 @@ namespace {
 TexInEffect FindTextureInEffect(const GLContext& ctx, uint32_t unit) {
   const Flags<UnitEnable> enables = ctx.enables.unit[unit];
   if (ctx.renderMode == GL_FEEDBACK || !enables.Any(UnitEnable::kTexture1D | UnitEnable::kTexture2D)) return {};
-  TexObj* texture = ctx.texture.slots[unit].bound[enables.Has(UnitEnable::kTexture2D) ? TexTarget::k2D : TexTarget::k1D];
+  TexObj* texture =
+      ctx.texture.slots[unit].bound[enables.Has(UnitEnable::kTexture2D) ? TexTarget::k2D : TexTarget::k1D];
   if (!texture->IsComplete()) return {};
   if (texture->levels[0].baseFormat != GL_COLOR_INDEX) return {texture};
   TexObj* paletteObject = TexPaletteObject(ctx, unit, *texture);

@@ -69,10 +69,8 @@ struct TexEnvRecord {
 
 struct TexUnitState {
   // For s, t, r and q.
-  std::array<TexGenRecord, 4> texGen = {{{GL_EYE_LINEAR, {1, 0, 0, 0}, {1, 0, 0, 0}},
-                                         {GL_EYE_LINEAR, {0, 1, 0, 0}, {0, 1, 0, 0}},
-                                         {},
-                                         {}}};
+  std::array<TexGenRecord, 4> texGen = {
+      {{GL_EYE_LINEAR, {1, 0, 0, 0}, {1, 0, 0, 0}}, {GL_EYE_LINEAR, {0, 1, 0, 0}, {0, 1, 0, 0}}, {}, {}}};
   // The parameters of the bound objects, as the queries and the attribute stack see them. Drawing reads the objects.
   PerTexTarget<TexParamBlock, kBindableTexTargets.size()> params;
   TexEnvRecord env;

@@ -24,7 +24,7 @@ struct PackedCopy {
   const uint32_t* rowOffsets = nullptr;
   uint32_t columns = 0, rows = 0;
   uint32_t placedColumns = 0, placedRows = 0;  // a level that is smaller than the chip allows is repeated to this size
-  OwnedArray<uint32_t> storage;    // holds all of the above
+  OwnedArray<uint32_t> storage;                // holds all of the above
 };
 
 enum class Residency : uint8_t {

@@ -10,6 +10,8 @@ inline constexpr Color kUnitColor{1, 1, 1, 1};
 inline Color ChannelMaxima(const GLContext& ctx) { return ctx.buffers.front.maxFloat; }
 inline Color ChannelReciprocals(const GLContext& ctx) { return ctx.buffers.front.reciprocalMax; }
 
-inline Color RasterColor(const GLContext& ctx) { return *ctx.rasterPos.vertex.color * ctx.buffers.colorToBufferFactors; }
+inline Color RasterColor(const GLContext& ctx) {
+  return *ctx.rasterPos.vertex.color * ctx.buffers.colorToBufferFactors;
+}
 
 }  // namespace qm

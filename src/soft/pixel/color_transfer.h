@@ -47,6 +47,8 @@ void WithColorTransfer(const PixelState& pixel, const Color& maxima, Body body) 
 }
 
 // The entry that an index selects in a map whose size is a power of two.
-inline PixelMap::Entry LookUpIndex(const PixelMap& map, uint32_t index) { return map.Entries()[index & (map.size - 1)]; }
+inline PixelMap::Entry LookUpIndex(const PixelMap& map, uint32_t index) {
+  return map.Entries()[index & (map.size - 1)];
+}
 
 }  // namespace qm

@@ -8,9 +8,10 @@
 
 namespace qm {
 
-// A zoom leaves one height, the split, where it is. Magnifying moves every row away from the split, so the farthest rows
-// go first; shrinking moves them towards it, so the nearest do. Under a negative zoom a row lands in the other half,
-// where it can still hit the row that comes next in this order: the caller reads one row ahead of the one it draws.
+// A zoom leaves one height, the split, where it is. Magnifying moves every row away from the split, so the farthest
+// rows go first; shrinking moves them towards it, so the nearest do. Under a negative zoom a row lands in the other
+// half, where it can still hit the row that comes next in this order: the caller reads one row ahead of the one it
+// draws.
 class CopyOrder {
  public:
   // Source row i of `height` lies at window row `firstY + i * yStep`.

@@ -22,7 +22,11 @@ void SpanReadColor(GLContext& ctx, const PixelSpan& span, void* out) {
   const ColorBuffer& buffer = *ctx.buffers.readBufferRecord;
   auto* const colors = static_cast<Color*>(out);
   if constexpr (kSkip)
-    ReadRow<kSkip>(span, colors, [&](int32_t x, int32_t y) { Color color; buffer.fetchSpan(buffer, x, y, &color, 1); return color; });
+    ReadRow<kSkip>(span, colors, [&](int32_t x, int32_t y) {
+      Color color;
+      buffer.fetchSpan(buffer, x, y, &color, 1);
+      return color;
+    });
   else
     buffer.fetchSpan(buffer, static_cast<int32_t>(span.readX), static_cast<int32_t>(span.readY), colors, span.width);
 }

@@ -19,7 +19,8 @@ namespace {
 
   SpanBuffers grown;
   grown.capacity = std::max(pixels, kUsualRow);
-  if (grown.capacity <= SIZE_MAX / kFloatsPerPixel) grown.rows = AllocateArray<float>(ctx, grown.capacity * kFloatsPerPixel);
+  if (grown.capacity <= SIZE_MAX / kFloatsPerPixel)
+    grown.rows = AllocateArray<float>(ctx, grown.capacity * kFloatsPerPixel);
   if (grown.rows) grown.zoomRunTable = AllocateArray<int32_t>(ctx, grown.capacity);
   if (!grown.zoomRunTable) {
     StateSetError(GL_OUT_OF_MEMORY);

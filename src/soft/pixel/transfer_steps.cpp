@@ -54,7 +54,8 @@ class IndexArithmetic {
 
   int32_t operator()(float index) const {
     constexpr float kQuickRoundingLimit = 0x1p22f;
-    const auto whole = static_cast<int32_t>(std::fabs(index) < kQuickRoundingLimit ? RoundToInt(index) : RoundToInt64(index));
+    const auto whole =
+        static_cast<int32_t>(std::fabs(index) < kQuickRoundingLimit ? RoundToInt(index) : RoundToInt64(index));
     return static_cast<int32_t>((static_cast<uint32_t>(whole >> right_) << left_) + offset_);
   }
 
