@@ -2,6 +2,7 @@
 // works on it with free functions. A context is used by one thread at a time, and nothing in it is locked.
 #pragma once
 
+#include "base/rect.h"
 #include "core/attrib_state.h"
 #include "core/dirty.h"
 #include "core/dispatch_state.h"
@@ -75,7 +76,7 @@ struct alignas(32) GLContext {
   ViewportState viewport;
   ViewportXform viewportXform;
   ScissorState scissor;
-  ClipBox clipBox;
+  Rect clipBox;  // the scissor box, if enabled, within the drawable; in storage order
   RasterPosState rasterPos;
   LightingState lighting;
   DerivedLighting lights;

@@ -8,7 +8,7 @@ Rect HwScissorRect(const GLContext& ctx) {
   const ViewportState& viewport = ctx.viewport;
   const auto top = static_cast<int32_t>(
       Clamp<int64_t>(int64_t{ctx.surface.height} - viewport.y - viewport.height, INT32_MIN, INT32_MAX));
-  const Rect clip{ctx.clipBox.left, ctx.clipBox.top, ctx.clipBox.right, ctx.clipBox.bottom};
+  const Rect& clip = ctx.clipBox;
   return clip.Intersection(Rect::FromSize(viewport.x, top, viewport.width, viewport.height));
 }
 

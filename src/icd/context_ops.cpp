@@ -29,19 +29,9 @@
 namespace qm {
 namespace {
 
-bool ViewportIsInsideClipBox(const GLContext& ctx) {
-  const ViewportState& viewport = ctx.viewport;
-  const ClipBox& box = ctx.clipBox;
-  const int64_t left = viewport.x;
-  const int64_t top = ctx.surface.yInverted ? int64_t{ctx.surface.height} - viewport.y - viewport.height : viewport.y;
-  return left >= box.left && top >= box.top && left + viewport.width <= box.right &&
-         top + viewport.height <= box.bottom;
-}
-
 // After a change of the drawable's size or of the viewport.
 void NoteGeometryChanged(GLContext& ctx) {
   XformUpdateClipRect(ctx);
-  ctx.clipBox.viewportInside = ViewportIsInsideClipBox(ctx);
   ctx.hw.shadow.MarkScissor();
 }
 

@@ -22,13 +22,6 @@ float FlipY(const SurfaceState& surface, float y) {
   return surface.yInverted ? (static_cast<float>(surface.height) - kCoordQuantum) - y : y;
 }
 
-void RefreshViewport(GLContext& ctx) {
-  const bool wasInside = ctx.clipBox.viewportInside;
-  CtxRefreshDrawableViewport(ctx);
-  // The software rasterizer has left the clipping step out of its spans if the viewport was inside the clip box.
-  if (ctx.clipBox.viewportInside != wasInside) MarkDirty(ctx, Dirty::kScissor);
-}
-
 void DepthRangeChanged(GLContext& ctx) {
   XformUpdateDepthRange(ctx);
   MarkDirty(ctx, Dirty::kFog);  // The chip's fog table serves only some ranges.
@@ -71,17 +64,17 @@ void XformUpdateDepthRange(GLContext& ctx) {
 void XformRestoreViewport(GLContext& ctx, const ViewportState& saved) {
   ctx.viewport = saved;
   DepthRangeChanged(ctx);
-  RefreshViewport(ctx);
+  CtxRefreshDrawableViewport(ctx);
 }
 
 void XformUpdateClipRect(GLContext& ctx) {
   const Rect rect = ScissoredDrawable(ctx);
-  ClipBox& box = ctx.clipBox;
+  Rect& box = ctx.clipBox;
   box.left = rect.left;
   box.right = rect.right;
   box.top = ctx.surface.yInverted ? ctx.surface.height - rect.bottom : rect.top;
   box.bottom = ctx.surface.yInverted ? ctx.surface.height - rect.top : rect.bottom;
-  ctx.drawable->callbacks.setBounds(*ctx.drawable, box.left, box.top, box.right - box.left, box.bottom - box.top);
+  ctx.drawable->callbacks.setBounds(*ctx.drawable, box.left, box.top, box.Width(), box.Height());
 }
 
 float XformSurfaceToWindowX(const GLContext&, float x) { return x; }
@@ -96,7 +89,7 @@ void GLAPIENTRY glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   ViewportState& viewport = ctx.viewport;
   if (x == viewport.x && y == viewport.y && width == viewport.width && height == viewport.height) return;
   viewport = {x, y, width, height, viewport.depthNear, viewport.depthFar};
-  RefreshViewport(ctx);
+  CtxRefreshDrawableViewport(ctx);
 }
 
 void GLAPIENTRY glDepthRange(GLclampd zNear, GLclampd zFar) {

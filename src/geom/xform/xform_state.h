@@ -71,10 +71,4 @@ struct ScissorState {
   bool operator==(const ScissorState&) const = default;
 };
 
-// The part of the drawable that the scissor test leaves, in the drawable's own rows. Right and bottom are exclusive.
-struct ClipBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool viewportInside = false;  // The viewport lies inside the drawable, so that spans need no clipping.
-};
-
 }  // namespace qm

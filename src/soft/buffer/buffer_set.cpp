@@ -143,12 +143,8 @@ bool SwOwnershipTest(const GLContext& ctx, int32_t x, int32_t y) {
   return (*mask.Address<uint8_t>(x / kPixelsPerByte, y) & kFirstPixel >> x % kPixelsPerByte) != 0;
 }
 
-Rect SwClipBox(const GLContext& ctx) {
-  return {ctx.clipBox.left, ctx.clipBox.top, ctx.clipBox.right, ctx.clipBox.bottom};
-}
-
 void SwBufferFill(GLContext& ctx, const SwBuffer& buffer, uint32_t value) {
-  const Rect box = SwClipBox(ctx);
+  const Rect& box = ctx.clipBox;
   BufferObject* const surface = buffer.surface;
   if (box.IsEmpty() || !surface || !surface->ops.fill || buffer.bounds.IsEmpty()) return;
   surface->ops.fill(*surface, *ctx.drawable, value, box.left, box.top, box.Width(), box.Height());

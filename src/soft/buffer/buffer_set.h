@@ -34,9 +34,6 @@ void SwBuffersDetachAll(GLContext& ctx);
 // Whether the pixel is in the visible part of the window.
 bool SwOwnershipTest(const GLContext& ctx, int32_t x, int32_t y);
 
-// The scissor box, if enabled, within the drawable.
-Rect SwClipBox(const GLContext& ctx);
-
 // Fills the clip box through the surface's own fill operation.
 void SwBufferFill(GLContext& ctx, const SwBuffer& buffer, uint32_t value);
 

@@ -49,7 +49,7 @@ void ColorBufClearMasked(GLContext& ctx, ColorBuffer& buffer) {
 
   const ScopedValue target(ctx.buffers.drawBufferRecord, &buffer);
   const SoftwareAccess hook{ctx, {}, SoftwareKind::kDraw};
-  const Rect box = SwClipBox(ctx);
+  const Rect& box = ctx.clipBox;
   const Color color = ctx.fragment.clearColor * buffer.maxFloat;
   if (!ctx.derivedFlags.Has(Derived::kOwnershipTest)) return ColorBufClearByPixel(ctx, buffer, box, color);
   for (const Rect& visible : std::span(ctx.drawable->visibleRects, ctx.drawable->visibleRectCount)) {

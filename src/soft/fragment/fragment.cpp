@@ -3,7 +3,6 @@
 #include "base/make_table.h"
 #include "base/rounding.h"
 #include "core/context.h"
-#include "soft/buffer/buffer_set.h"
 #include "soft/buffer/comparison.h"
 #include "soft/buffer/depth_buffer.h"
 #include "soft/buffer/stencil_buffer.h"
@@ -19,7 +18,7 @@ void FragStore(GLContext& ctx, ColorBuffer& buffer, const Fragment& fragment) {
   const int32_t x = fragment.x, y = fragment.y;
   const StencilBuffer& stencil = ctx.buffers.stencil;
 
-  if (!SwClipBox(ctx).Contains(x, y)) return;
+  if (!ctx.clipBox.Contains(x, y)) return;
   if ((kStencil || kDepth) && !ctx.buffers.depth.Reach().Contains(x, y)) return;
   if (kAlpha && !SwAlphaTest(ctx.buffers, fragment.color.a)) return;
   if (kStencil && !StencilBufTest(stencil, x, y)) return;

@@ -9,7 +9,6 @@
 #include "geom/packed_color.h"
 #include "geom/pipeline/batch.h"
 #include "icd/access.h"
-#include "soft/buffer/buffer_set.h"
 #include "soft/buffer/depth_buffer.h"
 #include "soft/fragment/fragment.h"
 #include "soft/pixel/buffer_units.h"
@@ -74,7 +73,7 @@ void PixBitmapRenderFragments(GLContext& ctx, const BitmapDesc& bitmap, const GL
   DrawInSoftware(ctx, [&] {
     Fragment fragment{.z = DepthBufFragmentZ(ctx, ctx.rasterPos.vertex.window.z),
                       .color = BitmapColor(ctx, ctx.derivedFlags.Has(Derived::kSeparateSpecular))};
-    ForEachSetBit(ctx, bitmap, bits, SwClipBox(ctx), [&](int32_t x, int32_t y) {
+    ForEachSetBit(ctx, bitmap, bits, ctx.clipBox, [&](int32_t x, int32_t y) {
       fragment.x = x;
       fragment.y = y;
       ctx.procs.fragStore(ctx, *ctx.buffers.drawBufferRecord, fragment);
@@ -138,7 +137,7 @@ void PixBitmapRenderPoints(GLContext& ctx, const BitmapDesc& bitmap, const GLuby
   const ScopedValue color(ctx.batch.constantColor, ctx.batch.frontColors[0]);
   Vec4& window = ctx.batch.windowCoords[0];
   // On the centre of its pixel, since a point on the corner between pixels covers all four.
-  ForEachSetBit(ctx, bitmap, bits, SwClipBox(ctx), [&](int32_t x, int32_t y) {
+  ForEachSetBit(ctx, bitmap, bits, ctx.clipBox, [&](int32_t x, int32_t y) {
     window.x = x + 0.5f - ctx.access.originCorrectionX;
     window.y = y + 0.5f - ctx.access.originCorrectionY;
     DmaEmitPointQuad(ctx, 0);

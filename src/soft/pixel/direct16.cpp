@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/context.h"
-#include "soft/buffer/buffer_set.h"
 #include "soft/pixel/color_layout.h"
 
 namespace qm {
@@ -96,7 +95,7 @@ bool PixCanWriteDirect16(const GLContext& ctx) {
          ctx.buffers.drawBufferRecord->bytesPerPixel == sizeof(uint16_t);
 }
 
-Rect PixDirectBox(const GLContext& ctx) { return SwClipBox(ctx).Intersection(ctx.buffers.drawBufferRecord->Reach()); }
+Rect PixDirectBox(const GLContext& ctx) { return ctx.clipBox.Intersection(ctx.buffers.drawBufferRecord->Reach()); }
 
 DirectImageWriter PixPickDirect16(const GLContext& ctx, GLenum format, GLenum type) {
   const Flags<Derived> flags = ctx.derivedFlags;

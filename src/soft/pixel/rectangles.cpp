@@ -2,7 +2,6 @@
 
 #include "core/validate.h"
 #include "icd/access.h"
-#include "soft/buffer/buffer_set.h"
 #include "soft/buffer/depth_buffer.h"
 #include "soft/pixel/convert.h"
 #include "soft/pixel/direct16.h"
@@ -61,14 +60,14 @@ void PixInitCopySpan(const GLContext& ctx, PixelSpan& span, GLint x, GLint y, GL
   if (!PixClipReadRect(ctx, span)) return false;
   span.columns.Skip(span.dst.skipPixels);
   span.rows.Skip(span.dst.skipRows);
-  if (!PixClipDrawRect(span, SwClipBox(ctx))) return false;
+  if (!PixClipDrawRect(span, ctx.clipBox)) return false;
   span.readX += span.src.skipPixels;
   span.readY += span.src.skipRows * ctx.surface.yStep;
   return true;
 }
 
 void PixDrawPixelsGeneric(GLContext& ctx, PixelSpan& span) {
-  if (!PixClipDrawRect(span, SwClipBox(ctx))) return;
+  if (!PixClipDrawRect(span, ctx.clipBox)) return;
   PixComputeSrcLayout(span);
   SpanPickChain(ctx, span, {PixelOperation::kDrawPixels});
   PixDrawRows(ctx, span);

@@ -5,7 +5,6 @@
 #include "core/context.h"
 #include "geom/fog_blend.h"
 #include "icd/drawable_core.h"
-#include "soft/buffer/buffer_set.h"
 
 namespace qm {
 
@@ -37,7 +36,7 @@ SoftwareAccess SwDrawAccess(GLContext& ctx) {
 }
 
 Rect SwDrawBox(const GLContext& ctx) {
-  const Rect box = SwClipBox(ctx);
+  const Rect& box = ctx.clipBox;
   const bool needsDepthWords = ctx.derivedFlags.Any(Derived::kDepthTest | Derived::kStencilTest);
   return needsDepthWords ? box.Intersection(ctx.buffers.depth.Reach()) : box;
 }
