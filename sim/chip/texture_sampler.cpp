@@ -30,7 +30,7 @@ FilterCode FilterOf(uint32_t sampling) {
 double BiasOf(uint32_t sampling) {
   const int code = qm::sampling::kLodBias.Get<int>(sampling);
   const int range = 1 << qm::sampling::kLodBias.width;
-  return (code < range / 2 ? code : code - range) / 16.0 - 0.5;
+  return (code < range / 2 ? code : code - range) / double{qm::sampling::kLodBiasSteps} - 0.5;
 }
 
 std::span<const std::byte> FindTexture(ChipBus& bus, uint32_t address) {

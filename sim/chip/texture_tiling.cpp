@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "wire/aperture.h"
+
 namespace sim {
 namespace {
 
-constexpr uint32_t kTileBytes = 2048;
+using qm::kTileBytes;
+
 constexpr uint32_t kMinimumSide = 8;
 constexpr uint32_t kTinySide = 4;
 

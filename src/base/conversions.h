@@ -1,4 +1,4 @@
-// The factors that map integer colours and normals to floats.
+// Mapping integer colours and normals to floats, and narrow channels to bytes.
 #pragma once
 
 namespace qm {
@@ -9,6 +9,12 @@ inline constexpr float kOneOver32767 = 1.0f / 32767;
 inline constexpr float kOneOver65535 = 1.0f / 65535;
 inline constexpr float kOneOver2To31 = 0x1p-31f;
 inline constexpr float kOneOver2To32 = 0x1p-32f;
+
+// Repeats a channel's highest bits below it. For 4 to 8 bits.
+template <class Integer>
+constexpr Integer WidenToByte(Integer value, unsigned bits) {
+  return value << (8 - bits) | value >> (2 * bits - 8);
+}
 
 struct ByteToFloatTable {
   float values[256];

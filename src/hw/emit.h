@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "wire/packets.h"
@@ -20,6 +21,7 @@ struct VertexLayout {
   bool specular;         // for separate specular colour or vertex fog
   bool packedTexCoords;  // two floats a vertex instead of four
 
+  constexpr size_t TexStride() const { return packedTexCoords ? 2 : 4; }
   constexpr unsigned Index() const { return texSets | constantColor << 2 | specular << 3 | packedTexCoords << 4; }
 };
 

@@ -2,8 +2,7 @@
 #include <bit>
 #include <cmath>
 
-#include "hw/emit.h"
-#include "icd/command_buffer.h"
+#include "hw/emit_vertices.h"
 
 namespace qm {
 namespace {
@@ -49,16 +48,13 @@ class ShapePacket {
   }
 
  private:
-  uint32_t ColorOf(uint32_t vertex) const {
-    const VertexBatch& batch = ctx_.batch;
-    return layout_.constantColor ? batch.constantColor : batch.frontColors ? batch.frontColors[vertex] : 0;
-  }
+  uint32_t ColorOf(uint32_t vertex) const { return VertexColor(ctx_.batch, layout_, vertex); }
 
   void Add(uint32_t vertex, Offset offset, uint32_t color) {
     WritePositionAndColor(vertex, offset, color);
     if (!(skipBits_ & kSkipSpecular)) *out_++ = ctx_.batch.frontSpecular[vertex];
     for (unsigned set = 0; set < kTexStageCount && !(skipBits_ & kSkipTexCoords[set]); ++set) {
-      const float* coords = ctx_.batch.texCoordOut[set] + vertex * (layout_.packedTexCoords ? 2 : 4);
+      const float* coords = ctx_.batch.texCoordOut[set] + vertex * layout_.TexStride();
       Write(coords[0]);
       Write(coords[1]);
     }

@@ -19,7 +19,7 @@ struct PlainCopier {
 // The chip has no q. Both sets are divided by the first one's, and it goes into w, so that the chip's own perspective
 // correction undoes the division.
 uint32_t* WriteProjectiveVertex(uint32_t* out, const VertexBatch& batch, VertexLayout layout, size_t vertex) {
-  const size_t texIndex = vertex * (layout.packedTexCoords ? 2 : 4);
+  const size_t texIndex = vertex * layout.TexStride();
   const float given = layout.packedTexCoords ? 1 : batch.texCoordOut[0][texIndex + 3];
   const float q = given != 0 ? given : 1;
 
@@ -27,7 +27,7 @@ uint32_t* WriteProjectiveVertex(uint32_t* out, const VertexBatch& batch, VertexL
   PlainCopier::Copy<3>(out, &position);
   out += 3;
   *out++ = std::bit_cast<uint32_t>(q * position.w);
-  *out++ = layout.constantColor ? batch.constantColor : batch.frontColors ? batch.frontColors[vertex] : 0;
+  *out++ = VertexColor(batch, layout, vertex);
   *out++ = layout.specular ? batch.frontSpecular[vertex] : kNoSpecular;
   for (const float* coords : batch.texCoordOut) {
     *out++ = coords ? std::bit_cast<uint32_t>(coords[texIndex] / q) : 0;

@@ -1,4 +1,5 @@
-// The body of the table emitters, which the plain and the MMX table each build with their own way to copy.
+// What the emitters share, and the body of the table emitters, which the plain and the MMX table each build with their
+// own way to copy.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,12 @@ QM_INLINE uint32_t PacketVertexLimit(const CommandBuffer& commands, uint32_t ver
   return room >= kMaxPacketVertices * vertexWords ? kMaxPacketVertices : room / vertexWords / 6 * 6;
 }
 
+// For the emitters that learn the layout only when they run.
+QM_INLINE uint32_t VertexColor(const VertexBatch& batch, VertexLayout layout, size_t vertex) {
+  if (layout.constantColor) return batch.constantColor;
+  return batch.frontColors ? batch.frontColors[vertex] : 0;
+}
+
 // A run of vertices, indexed like a list of them.
 struct VertexRun {
   size_t first;
@@ -29,7 +36,7 @@ template <class Copier, VertexLayout kLayout, class Indices>
 QM_INLINE void DmaEmit(GLContext& ctx, Primitive primitive, Indices indices, uint32_t count) {
   constexpr uint32_t kSkipBits = DrawSkipBits(kLayout.specular, kLayout.texSets);
   constexpr uint32_t kVertexWords = DrawVertexWords(kSkipBits);
-  constexpr size_t kTexStride = kLayout.packedTexCoords ? 2 : 4;
+  constexpr size_t kTexStride = kLayout.TexStride();
 
   // Held in locals, or every store into the packet would force them to be read again.
   const VertexBatch& batch = ctx.batch;

@@ -20,14 +20,6 @@ bool UsesTableFog(const GLContext& ctx) {
   return depthSpan == 1;
 }
 
-bool IsTableCurrent(const GLContext& ctx) {
-  const FogCache& built = ctx.hw.fogCache;
-  const FogState& fog = ctx.fog;
-  if (built.mode != fog.mode || built.projectionSerial != ctx.matrices.projection.Top().projectionSerial) return false;
-  if (built.reversed) return false;
-  return fog.mode == GL_LINEAR ? built.start == fog.start && built.end == fog.end : built.density == fog.density;
-}
-
 }  // namespace
 
 void HwValidateFog(GLContext& ctx) {
@@ -46,7 +38,7 @@ void HwValidateFog(GLContext& ctx) {
   shadow.Store(kVertexFogEnable, !table);
   shadow.Store(kFogColor, ArgbWord(0, red, green, blue));
   shadow.Mark(RegFogControl);
-  if (table && !IsTableCurrent(ctx)) shadow.Mark(RegFogTable);
+  if (table && !HwFogTableIsCurrent(ctx)) shadow.Mark(RegFogTable);
 }
 
 }  // namespace qm

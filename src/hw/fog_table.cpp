@@ -93,13 +93,27 @@ FogTable ComputeFogTable(const FogState& fog, const ProjectionEntry& projection,
   return table;
 }
 
+bool FillsBackward(const GLContext& ctx) {
+  return ctx.viewport.depthNear >= ctx.viewport.depthFar || (ctx.fog.mode == GL_LINEAR && ctx.fog.start >= ctx.fog.end);
+}
+
 }  // namespace
 
+bool HwFogTableIsCurrent(const GLContext& ctx) {
+  const FogCache& built = ctx.hw.fogCache;
+  const FogState& fog = ctx.fog;
+  if (built.mode != fog.mode || built.reversed != FillsBackward(ctx)) return false;
+  if (built.projectionSerial != ctx.matrices.projection.Top().projectionSerial) return false;
+  return fog.mode == GL_LINEAR ? built.start == fog.start && built.end == fog.end : built.density == fog.density;
+}
+
 void HwBuildFogTable(GLContext& ctx) {
+  // Contexts that share the chip send the table ahead of every drawing.
+  if (HwFogTableIsCurrent(ctx)) return;
+
   const FogState& fog = ctx.fog;
   const ProjectionEntry& projection = ctx.matrices.projection.Top();
-  const bool backward =
-      ctx.viewport.depthNear >= ctx.viewport.depthFar || (fog.mode == GL_LINEAR && fog.start >= fog.end);
+  const bool backward = FillsBackward(ctx);
   const FogTable table = ComputeFogTable(fog, projection, backward);
 
   RegisterShadow& shadow = ctx.hw.shadow;

@@ -43,10 +43,6 @@ constexpr StencilOpCode StencilOpCodeOf(GLenum operation) {
   }
 }
 
-bool TestsStencil(const GLContext& ctx) {
-  return ctx.enables.Has(Enable::kStencilTest) && ctx.buffers.stencil.Exists();
-}
-
 void ValidateBlending(GLContext& ctx) {
   const bool blends = ctx.enables.Has(Enable::kBlend);
   const bool hasAlpha = ctx.visual.alphaBits > 0;
@@ -70,6 +66,10 @@ void ValidateAlphaTest(GLContext& ctx) {
 
 }  // namespace
 
+bool HwTestsStencil(const GLContext& ctx) {
+  return ctx.enables.Has(Enable::kStencilTest) && ctx.buffers.stencil.Exists();
+}
+
 void HwValidateFragmentOps(GLContext& ctx) {
   ValidateBlending(ctx);
   ValidateAlphaTest(ctx);
@@ -90,12 +90,12 @@ void HwValidateDepthTest(GLContext& ctx) {
   shadow.Set(kDepthUnitEnable, true);
   shadow.Set(kDepthTestEnable, tests);
   shadow.Set(kDepthWrites, tests && ctx.depth.writeMask);
-  if (!tests && !TestsStencil(ctx)) shadow.Mark(RegDepthStencil);
+  if (!tests && !HwTestsStencil(ctx)) shadow.Mark(RegDepthStencil);
 }
 
 void HwValidateStencil(GLContext& ctx) {
   RegisterShadow& shadow = ctx.hw.shadow;
-  if (!TestsStencil(ctx)) return shadow.Set(kStencilEnable, false);
+  if (!HwTestsStencil(ctx)) return shadow.Set(kStencilEnable, false);
 
   const StencilState& stencil = ctx.stencil;
   shadow.Set(RegStencil, kStencilEnable.Encode(true) | kStencilCompare.Encode(CompareCodeOf(stencil.func)) |

@@ -5,6 +5,9 @@ namespace qm {
 
 struct GLContext;
 
+// The test is enabled and has a buffer.
+bool HwTestsStencil(const GLContext& ctx);
+
 // Blending, the alpha test and dithering.
 void HwValidateFragmentOps(GLContext& ctx);
 void HwValidateFlatShading(GLContext& ctx);

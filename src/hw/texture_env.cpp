@@ -122,9 +122,7 @@ std::optional<CombinerSetup> HwCombinerFor(const TexEnvRecord& env, GLenum baseF
 }
 
 uint32_t HwEnvColorWord(const TexEnvRecord& env) {
-  const auto byte = [](float channel) {
-    return static_cast<uint32_t>(TruncToInt(Clamp(channel, 0.0f, 1.0f) * kColorScale));
-  };
+  const auto byte = [](float channel) { return static_cast<uint32_t>(TruncToInt(channel * kColorScale)); };
   return ArgbWord(byte(env.color.a), byte(env.color.r), byte(env.color.g), byte(env.color.b));
 }
 

@@ -32,7 +32,9 @@ constexpr FilterCode FilterCodeOf(GLenum minFilter) {
   }
 }
 
-int32_t LodBiasCode(float bias) { return RoundToInt(Clamp(bias, -kMaxTextureLodBias, kMaxTextureLodBias) * 16); }
+int32_t LodBiasCode(float bias) {
+  return RoundToInt(Clamp(bias, -kMaxTextureLodBias, kMaxTextureLodBias) * sampling::kLodBiasSteps);
+}
 
 [[nodiscard]] bool PlanStage(const GLContext& ctx, unsigned index, StagePlan& stage) {
   const uint32_t unit = ctx.texture.unitsInEffect[index];
@@ -126,7 +128,15 @@ void WriteSamplingAndCombiner(RegisterShadow& shadow, unsigned index, const Stag
   sampling::kClampT.Set(word, params.wrapT == GL_CLAMP);
   shadow.Set(samplingReg, word);
   shadow.Set(RegAfter(RegCombine0, index), stage.combiner.combine);
-  if (stage.combiner.usesConstant) shadow.Set(RegEnvColor, HwEnvColorWord(*stage.env));
+}
+
+// GL_BLEND sends its colour also with a texture that makes no use of it, unless the other stage needs the register.
+void WriteEnvColor(RegisterShadow& shadow, StagePlans stages) {
+  const TexEnvRecord* env = nullptr;
+  for (const StagePlan& stage : stages) {
+    if (stage.combiner.usesConstant || (!env && stage.env->mode == GL_BLEND)) env = stage.env;
+  }
+  if (env) shadow.Set(RegEnvColor, HwEnvColorWord(*env));
 }
 
 void ClearOperands(RegisterShadow& shadow, Reg samplingReg) {
@@ -151,6 +161,7 @@ void WriteStages(RegisterShadow& shadow, StagePlans stages) {
     WriteTexture(shadow, config, index, stages[index]);
     WriteSamplingAndCombiner(shadow, index, stages[index]);
   }
+  WriteEnvColor(shadow, stages);
   if (stages.size() == 1) {
     if (const std::optional<uint32_t>& secondStage = stages[0].combiner.secondStage) {
       WriteTexture(shadow, config, 1, stages[0]);

@@ -145,7 +145,7 @@ void HwPickBufferProcs(GLContext& ctx) {
   access.copySourceMask = drawn;
   access.readMask = ColorBuffersOf(ctx, ctx.pixel.modes.readBuffer);
   access.drawMask = drawn | BufferBit::kDepth;
-  access.drawMask.Assign(BufferBit::kStencil, ctx.enables.Has(Enable::kStencilTest) && buffers.stencil.Exists());
+  access.drawMask.Assign(BufferBit::kStencil, HwTestsStencil(ctx));
   PickAccessProcs(ctx);
   PickLockProc(ctx);
 

@@ -20,7 +20,7 @@ void HwPickBufferProcs(GLContext& ctx);
 // Makes the next drawing command validate.
 void HwMarkStateInvalid(GLContext& ctx);
 
-// The level-of-detail crossover of every texture.
+// The level of detail at which the chip turns from magnifying a texture to minifying it.
 constexpr float HwReturnHalf() { return 0.5f; }
 
 }  // namespace qm

@@ -200,7 +200,8 @@ enum class AlphaFunction : uint8_t {
 // The sampling word of a stage, RegTexUnit0 or RegTexUnit1. The arrays are indexed by combiner argument.
 namespace sampling {
 inline constexpr BitField kFilter{0, 3};
-inline constexpr BitField kLodBias{3, 9};  // two's complement, in sixteenths of a level
+inline constexpr BitField kLodBias{3, 9};   // two's complement
+inline constexpr float kLodBiasSteps = 16;  // to a level
 inline constexpr BitField kClampS{16, 2};
 inline constexpr BitField kClampT{18, 2};
 inline constexpr BitField kOperands{22, 10};  // all of the following

@@ -124,7 +124,7 @@ TEST(DxtTest, BeatsEndpointsTakenFromTheTexels) {
 }
 
 TEST(DxtTest, TheDecoderShiftsWithoutReplication) {
-  const uint8_t threeColors[8] = {0, 0, 0xFF, 0xFF}, fourColors[8] = {0xFF, 0xFF, 0, 0};
+  const ColorBlock threeColors{0, 0xFFFF, 0}, fourColors{0xFFFF, 0, 0};
   EXPECT_EQ(DxtDecodeColorBlock(threeColors), (std::array<uint32_t, 4>{0xFF000000, 0xFFF8FCF8, 0xFF7C7E7C, 0}));
   EXPECT_EQ(DxtDecodeColorBlock(fourColors), (std::array<uint32_t, 4>{0xFFF8FCF8, 0xFF000000, 0xFFA5A8A5, 0xFF525452}));
 }

@@ -79,7 +79,8 @@ TEST_F(TextureFormatTest, LevelsMayComeInAnyOrder) {
     const sim::Image picture = Present();
     const int tolerance = format >= GL_COMPRESSED_RGB_ARB ? 4 : 0;  // half a step of five bits
     for (int level = 0; level < 6; ++level) {
-      EXPECT_TRUE(ColorNear(picture.At(64 - (64 >> level), 0), grey(level), tolerance)) << format << ", level " << level;
+      EXPECT_TRUE(ColorNear(picture.At(64 - (64 >> level), 0), grey(level), tolerance))
+          << format << ", level " << level;
     }
   }
 }
@@ -137,6 +138,15 @@ TEST_F(TextureFormatTest, ABorderIsStoredSampledAndReplaced) {
   DrawTexture({0, 0, 4, 4});
   EXPECT_TRUE(ImageIs(Present().Crop({0, 0, 4, 4}), [&](int x, int y) { return stored(x + 1, y + 1) & 0xFFFFFF; }));
   EXPECT_TRUE(machine().TextureBlocks().empty());
+}
+
+TEST_F(TextureFormatTest, ABorderedLevelReadsBackOnlyTheComponentsOfItsFormat) {
+  Open();
+  const Bytes texels = TexelBytes(3, 3, Solid(0x11223344));
+  for (const auto& [format, texel] : {std::pair{GL_RGB8, 0xFF223344u}, {GL_INTENSITY8, 0x22222222u}}) {
+    glTexImage2D(GL_TEXTURE_2D, 0, format, 3, 3, 1, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    EXPECT_EQ(ReadLevel(), TexelBytes(3, 3, Solid(texel))) << format;
+  }
 }
 
 TEST_F(TextureFormatTest, OneDimensionalImages) {

@@ -167,13 +167,18 @@ class AxisSearch {
     while (population_[last] == 0) --last;
     if (first == 0 && last == lastLevel_) return false;
 
-    const Real from = Real(first) / lastLevel_, to = Real(last) / lastLevel_;
-    const Triple e0 = best_.e0, span = best_.e1 - best_.e0;
-    const Real low = low_, length = high_ - low_;
-    best_.e0 = e0 + span * from;
-    best_.e1 = e0 + span * to;
-    low_ = low + length * from;
-    high_ = low + length * to;
+    const auto pullIn = [&]<class Point>(Point& start, Point& end) {
+      if (usedLevels_ == 3) {
+        Point& idle = first == 0 ? end : start;
+        idle = idle * (Real(2) / 3) + (first == 0 ? start : end) * (Real(1) / 3);
+      } else {
+        const Point span = end - start;
+        end = start + span * (Real(last) / lastLevel_);
+        start = start + span * (Real(first) / lastLevel_);
+      }
+    };
+    pullIn(best_.e0, best_.e1);
+    pullIn(low_, high_);
     if (usedLevels_ == 3) lastLevel_ = 2;
     return true;
   }

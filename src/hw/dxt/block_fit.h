@@ -6,17 +6,16 @@
 #include <cstdint>
 #include <span>
 
+#include "hw/dxt/block_format.h"
 #include "hw/dxt/real.h"
 
 namespace qm::dxt {
 
-inline constexpr unsigned kBlockTexels = 16;
+inline constexpr unsigned kBlockTexels = kBlockSide * kBlockSide;
 inline constexpr int kMaxLevel = 3;  // Levels count from 0 at one endpoint to this, or to 2, at the other.
 inline constexpr Triple kWeights{0.309f, 0.609f, 0.082f};
-inline constexpr unsigned kChannelBits[kChannels]{5, 6, 5};
 
-// A channel of an endpoint as the chip widens it to a byte.
-constexpr int Expand(int quantized, unsigned bits) { return quantized << (8 - bits) | quantized >> (2 * bits - 8); }
+constexpr unsigned ChannelBits(unsigned channel) { return kEndpointFields[channel].width; }
 
 using Colors = std::span<const Triple>;  // the texels of a block that lie inside the image
 using PerTexel = std::array<int, kBlockTexels>;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/conversions.h"
 #include "core/memory.h"
 #include "hw/dxt/block_fit.h"
 #include "wire/registers.h"
@@ -15,15 +16,6 @@ using dxt::Colors;
 using dxt::DxtBlock;
 using dxt::kChannels;
 using dxt::Triple;
-
-constexpr int kBlockSide = 4;
-constexpr BitField kEndpointFields[kChannels] = {{11, 5}, {5, 6}, {0, 5}};
-
-struct ColorBlock {
-  uint16_t first, second;
-  uint32_t indices;  // two bits a texel, row by row from the lowest
-};
-static_assert(sizeof(ColorBlock) == 8);
 
 // The part of a block that lies inside the image.
 struct SourceBlock {
@@ -67,14 +59,13 @@ DxtBlock FitVariedColors(Colors weighted) {
 }
 
 DxtBlock DxtFitColorBlock(const SourceBlock& source, DxtChannelOrder order) {
-  constexpr float kPerByte = 1.0f / 255;
   Triple weighted[dxt::kBlockTexels];
   size_t count = 0;
   bool solid = true;
   source.ForEachTexel([&](const uint8_t* texel, int) {
     for (unsigned c = 0; c < kChannels; ++c) {
       const unsigned byte = order == DxtChannelOrder::kRgb ? c : kChannels - 1 - c;
-      weighted[count][c] = dxt::Real(texel[byte]) * kPerByte * dxt::kWeights[c];
+      weighted[count][c] = dxt::Real(texel[byte]) * kOneOver255 * dxt::kWeights[c];
       solid &= texel[byte] == source.corner[byte];
     }
     ++count;
@@ -102,9 +93,8 @@ ColorBlock PackColors(const SourceBlock& source, DxtBlock fit) {
     for (int& index : fit.indices) index ^= fit.colorCount == 4 || index < 2;
   }
   size_t next = 0;
-  source.ForEachTexel([&](const uint8_t*, unsigned place) {
-    BitField{2 * place, 2}.Set(block.indices, fit.indices[next++]);
-  });
+  source.ForEachTexel(
+      [&](const uint8_t*, unsigned place) { ColorBlock::IndexField(place).Set(block.indices, fit.indices[next++]); });
   return block;
 }
 
@@ -130,7 +120,7 @@ void DxtCompressImage(const DxtSource& source, DxtAlpha alpha, uint8_t* blocks) 
   for (int y = 0; y < source.height; y += kBlockSide) {
     for (int x = 0; x < source.width; x += kBlockSide) {
       const SourceBlock block{source.texels + y * rowBytes + x * source.bytesPerTexel, rowBytes, source.bytesPerTexel,
-                              Min(kBlockSide, source.width - x), Min(kBlockSide, source.height - y)};
+                              Min<int>(kBlockSide, source.width - x), Min<int>(kBlockSide, source.height - y)};
       if (alpha == DxtAlpha::kExplicit) blocks = Append(blocks, PackAlpha(block));
       blocks = Append(blocks, PackColors(block, DxtFitColorBlock(block, source.order)));
     }
@@ -143,9 +133,7 @@ OwnedArray<uint8_t> DxtCompressTexture(const GLContext& ctx, const DxtSource& so
   return blocks;
 }
 
-std::array<uint32_t, 4> DxtDecodeColorBlock(const uint8_t* bytes) {
-  ColorBlock block;
-  std::memcpy(&block, bytes, sizeof block);
+std::array<uint32_t, 4> DxtDecodeColorBlock(const ColorBlock& block) {
   const auto mix = [&block](uint32_t ofFirst, uint32_t ofSecond) {
     const auto channel = [&](BitField field) {
       const uint32_t sum = ofFirst * field.Get(block.first) + ofSecond * field.Get(block.second);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/owned.h"
+#include "hw/dxt/block_format.h"
 
 namespace qm {
 
@@ -24,8 +25,8 @@ struct DxtSource {
 };
 
 constexpr size_t DxtImageSize(int width, int height, DxtAlpha alpha) {
-  return static_cast<size_t>((width + 3) / 4) * static_cast<size_t>((height + 3) / 4) *
-         (alpha == DxtAlpha::kNone ? 8 : 16);
+  const size_t blockBytes = alpha == DxtAlpha::kNone ? sizeof(ColorBlock) : sizeof(AlphaColorBlock);
+  return blockBytes * BlocksAlong(width) * BlocksAlong(height);
 }
 
 // Writes DxtImageSize bytes: the blocks left to right, their rows top to bottom. Safe on any number of threads.
@@ -34,7 +35,7 @@ void DxtCompressImage(const DxtSource& source, DxtAlpha alpha, uint8_t* blocks);
 // The same into a new buffer, which is empty when there is no memory for it.
 OwnedArray<uint8_t> DxtCompressTexture(const GLContext& ctx, const DxtSource& source, DxtAlpha alpha);
 
-// The four colours of an 8-byte colour block as A8R8G8B8, the endpoints expanded by a plain shift.
-std::array<uint32_t, 4> DxtDecodeColorBlock(const uint8_t* block);
+// The four colours of a block as A8R8G8B8, the endpoints expanded by a plain shift.
+std::array<uint32_t, 4> DxtDecodeColorBlock(const ColorBlock& block);
 
 }  // namespace qm

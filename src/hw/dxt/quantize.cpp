@@ -1,4 +1,5 @@
 // From a fitted line to 5:6:5 endpoints and final indices.
+#include "base/conversions.h"
 #include "base/vector.h"
 #include "hw/dxt/block_fit.h"
 
@@ -28,15 +29,15 @@ struct Candidate {
 
 // The quantised values on either side of a weighted one.
 std::array<int, 2> Neighbours(Real weighted, unsigned channel) {
-  const unsigned bits = kChannelBits[channel];
+  const unsigned bits = ChannelBits(channel);
   const Real byte = weighted / kWeights[channel] * 255;
   int below = Clamp(FloorToInt(byte.value()), 0, 255) >> (8 - bits);
-  if (below > 0 && Real(Expand(below, bits)) > byte) --below;
+  if (below > 0 && Real(WidenToByte(below, bits)) > byte) --below;
   return {below, Min(below + 1, (1 << bits) - 1)};
 }
 
 ChannelPalette PaletteOf(int quantized0, int quantized1, unsigned channel, int colorCount) {
-  const int a = Expand(quantized0, kChannelBits[channel]), b = Expand(quantized1, kChannelBits[channel]);
+  const int a = WidenToByte(quantized0, ChannelBits(channel)), b = WidenToByte(quantized1, ChannelBits(channel));
   const Real scale = kWeights[channel] / 255;
   if (colorCount == 3) return {a * scale, b * scale, (a + b) / 2 * scale, 0};
   return {a * scale, b * scale, (2 * a + b + 1) / 3 * scale, (a + 2 * b + 1) / 3 * scale};

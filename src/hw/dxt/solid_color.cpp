@@ -1,4 +1,5 @@
 // A block of one colour. A palette entry between the endpoints often comes closer to it than an endpoint can.
+#include "base/conversions.h"
 #include "base/vector.h"
 #include "hw/dxt/block_fit.h"
 
@@ -24,7 +25,7 @@ consteval DxtSolidTable BuildSolidTable(unsigned bits) {
   DxtSolidTable table;
   for (int qa = (1 << bits) - 1; qa >= 0; --qa) {
     for (int qb = (1 << bits) - 1; qb >= 0; --qb) {
-      const int a = Expand(qa, bits), b = Expand(qb, bits);
+      const int a = WidenToByte(qa, bits), b = WidenToByte(qb, bits);
       const int values[kLevelKinds] = {a, (a + b) / 2, (a + 2 * b + 1) / 3};
       for (int kind = 0; kind < kLevelKinds; ++kind) {
         EndpointPair& pair = table.pairs[kind][values[kind]];
@@ -46,7 +47,7 @@ struct ChannelChoice {
 
 // The better of the nearest values above and below the first texel's that this kind can give.
 ChannelChoice ChooseChannel(Colors weighted, unsigned channel, int kind) {
-  const EndpointPair* pairs = (kChannelBits[channel] == 6 ? kSixBitTable : kFiveBitTable).pairs[kind];
+  const EndpointPair* pairs = (ChannelBits(channel) == 6 ? kSixBitTable : kFiveBitTable).pairs[kind];
   const Real weight = kWeights[channel];
   const Real target = weighted[0][channel] * 255 / weight;
   const int nearest = Clamp(FloorToInt((target + 0.5f).value()), 0, 255);

@@ -4,16 +4,17 @@
 #include <cstdint>
 
 #include "core/texture/texel.h"
+#include "hw/dxt/block_format.h"
 
 namespace qm {
 
-// Eight bytes of colour, always opaque.
-Texel TexelExpandDxt1(const uint8_t* block, uint32_t index);
+// Always opaque.
+Texel TexelExpandDxt1(const ColorBlock& block, uint32_t index);
 
 // Sixteen alphas of four bits, then a colour block that is read like one of DXT1.
-Texel TexelExpandDxt3(const uint8_t* block, uint32_t index);
+Texel TexelExpandDxt3(const AlphaColorBlock& block, uint32_t index);
 
 // Interpolated alphas, then a colour block that always has four colours.
-Texel TexelExpandDxt5(const uint8_t* block, uint32_t index);
+Texel TexelExpandDxt5(const AlphaColorBlock& block, uint32_t index);
 
 }  // namespace qm

@@ -86,25 +86,40 @@ bool IsInEffect(const GLContext& ctx, const TexObj* texture) {
   return false;
 }
 
-// Frees other textures, the oldest first, until the heap of one of them has room.
-std::optional<Reservation> ReserveByEviction(GLContext& ctx, uint32_t size, bool firstHeapOnly) {
+// Frees other textures, the oldest first, until there is room. `heapToTry` is given the heap of a texture and names the
+// heap to try once that texture is gone, or none to spare it.
+template <class HeapToTry>
+std::optional<Reservation> ReserveByEviction(GLContext& ctx, uint32_t size, HeapToTry heapToTry) {
   const BlocksAtRest rest(ctx);
   for (TexObj *texture = texSharedTable.residentHead, *next; texture; texture = next) {
     next = texture->card.residentNext;
-    const CardBlock block = texture->card.levels;
-    if (!block.memory || IsInEffect(ctx, texture) || (firstHeapOnly && block.heap != VideoHeap::kFirst)) continue;
+    const std::optional<VideoHeap> heap = heapToTry(texture->card.levels.heap);
+    if (!heap || !texture->card.levels.memory || IsInEffect(ctx, texture)) continue;
     FreeBlocks(rest, *texture);
-    if (const auto reservation = Reserve(ctx, block.heap, size)) return reservation;
+    if (const auto reservation = Reserve(ctx, *heap, size)) return reservation;
   }
   return std::nullopt;
 }
 
-std::optional<Reservation> ReserveAnywhere(GLContext& ctx, uint32_t size, bool secondHeapFirst, bool firstHeapOnly) {
+std::optional<Reservation> ReserveForLevels(GLContext& ctx, const TexObj& texture, Residency kind) {
+  const uint32_t size = texture.card.cardSize;
+  const bool firstHeapOnly = kind == Residency::kHeap1;
+  const bool secondHeapFirst = ctx.device.osGeneration == OsGeneration::kWindows2000 &&
+                               (kind == Residency::kHeap2 || texture.levels[0].format->texelBits == 4);
   std::optional<Reservation> reservation;
   if (secondHeapFirst) reservation = Reserve(ctx, VideoHeap::kSecond, size);
   if (!reservation) reservation = Reserve(ctx, VideoHeap::kFirst, size);
   if (!reservation && !firstHeapOnly) reservation = Reserve(ctx, VideoHeap::kSecond, size);
-  return reservation ? reservation : ReserveByEviction(ctx, size, firstHeapOnly);
+  if (reservation) return reservation;
+  return ReserveByEviction(ctx, size, [firstHeapOnly](VideoHeap heap) {
+    return firstHeapOnly && heap != VideoHeap::kFirst ? std::nullopt : std::optional(heap);
+  });
+}
+
+// Palettes lie only in the first heap, also those of textures in the second, so any texture may be in the way.
+std::optional<Reservation> ReserveForPalette(GLContext& ctx, uint32_t size) {
+  if (const auto reservation = Reserve(ctx, VideoHeap::kFirst, size)) return reservation;
+  return ReserveByEviction(ctx, size, [](VideoHeap) { return VideoHeap::kFirst; });
 }
 
 }  // namespace
@@ -115,9 +130,7 @@ Residency TexDlUploadLevels(GLContext& ctx, TexObj& texture, Residency kind) {
   if (!HardwareBoundFlag() || card.chainLevels == 0) return Residency::kStale;
   if (HasBlock(card.levels)) FreeLevelBlock(BlocksAtRest(ctx), texture);
 
-  const bool secondHeapFirst = ctx.device.osGeneration == OsGeneration::kWindows2000 &&
-                               (kind == Residency::kHeap2 || texture.levels[0].format->texelBits == 4);
-  const auto reservation = ReserveAnywhere(ctx, card.cardSize, secondHeapFirst, kind == Residency::kHeap1);
+  const auto reservation = ReserveForLevels(ctx, texture, kind);
   if (!reservation) return Residency::kStale;
 
   // No other thread knows the block yet.
@@ -150,7 +163,7 @@ Residency TexDlUploadPalette(GLContext& ctx, TexObj& texture) {
     }
   }
 
-  const auto reservation = ReserveAnywhere(ctx, sizeof entries, false, true);
+  const auto reservation = ReserveForPalette(ctx, sizeof entries);
   if (!reservation) return Residency::kStale;
   std::memcpy(reservation->block.memory, entries.data(), sizeof entries);
   const TexTableLock lock;

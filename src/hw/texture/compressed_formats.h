@@ -6,6 +6,7 @@
 
 #include "api/gl_enums.h"
 #include "api/gl_types.h"
+#include "hw/dxt/block_format.h"
 
 namespace qm {
 
@@ -40,14 +41,14 @@ constexpr uint32_t BlockBytesOf(GLenum format) {
     case kS3tcLuminance:
     case kS3tcLuminance4:
     case GL_COMPRESSED_RGB_S3TC_DXT1_EXT:
-    case GL_COMPRESSED_RGBA_S3TC_DXT1_EXT: return 8;
+    case GL_COMPRESSED_RGBA_S3TC_DXT1_EXT: return sizeof(ColorBlock);
     case kS3tcRgba:
     case kS3tcLuminanceAlpha:
     case kS3tcRgbaAlternate:
     case kS3tcRgba8:
     case kS3tcLuminanceAlpha8:
     case GL_COMPRESSED_RGBA_S3TC_DXT3_EXT:
-    case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT: return 16;
+    case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT: return sizeof(AlphaColorBlock);
     default: return 0;
   }
 }
@@ -58,7 +59,7 @@ constexpr bool TexIsCompressedFormat(GLenum format) {
 
 // For sizes that are not negative.
 constexpr int64_t CompressedImageSize(GLenum format, int64_t width, int64_t height) {
-  return (width + 3) / 4 * ((height + 3) / 4) * BlockBytesOf(format);
+  return BlocksAlong(width) * BlocksAlong(height) * BlockBytesOf(format);
 }
 
 // DXT1 with alpha is taken as DXT1 without.

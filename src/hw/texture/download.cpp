@@ -13,11 +13,16 @@
 namespace qm {
 namespace {
 
-void TexDlSyncPacket(GLContext& ctx, uint32_t pitchBytes, uint32_t bits) {
-  ctx.procs.flush(ctx);
+void TexDlEmitSyncPacket(GLContext& ctx, uint32_t pitchBytes, uint32_t bits) {
   const auto packet = FormatPacket(pitchBytes, bits);
   std::ranges::copy(packet, HwReserveCommandSpace(ctx, packet.size()));
   HwCommitCommandSpace(ctx, packet.size());
+}
+
+// A format packet opens a submission of its own.
+void TexDlSyncPacket(GLContext& ctx, uint32_t pitchBytes, uint32_t bits) {
+  ctx.procs.flush(ctx);
+  TexDlEmitSyncPacket(ctx, pitchBytes, bits);
 }
 
 // Sets the transfer engine to a texture's depth, and back to the display's.
@@ -35,8 +40,8 @@ class Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
-  // Queues one packet, and gives the place of its texels for the caller to fill.
-  [[nodiscard]] uint8_t* Queue(const uint8_t* destination, TransferRect rect) const {
+  // Queues one packet with its header written, and gives the place of its texels for the caller to fill.
+  [[nodiscard]] uint8_t* TexDlBlitHeader(const uint8_t* destination, TransferRect rect) const {
     const auto offset = static_cast<uint32_t>(destination - ctx_.device.heapBase);
     const size_t words = kImageTransferHeaderWords + ImageTransferDataWords(order_, bits_, rect.width, rect.height);
     uint32_t* packet = HwReserveCommandSpace(ctx_, words);
@@ -47,7 +52,7 @@ class Transfer {
 
   // One packet of whole rows that are in the card's layout already.
   void QueueRows(const uint8_t* destination, const void* bytes, uint32_t rows) const {
-    std::memcpy(Queue(destination, {0, 0, pitch_, rows}), bytes, pitch_ * rows * bits_ / 8);
+    std::memcpy(TexDlBlitHeader(destination, {0, 0, pitch_, rows}), bytes, pitch_ * rows * bits_ / 8);
   }
 
  private:
@@ -125,7 +130,7 @@ bool WriteRectangle(GLContext& ctx, const TexLevel& level, const uint8_t* cardCo
   const uint32_t rowsPerPacket = whole ? rect.height : 1;
   for (uint32_t row = 0; row < rect.height; row += rowsPerPacket) {
     const TransferRect piece{rect.x, rect.y + row, rect.width, rowsPerPacket};
-    gather(level.packed, piece, transfer.Queue(cardCopy, piece));
+    gather(level.packed, piece, transfer.TexDlBlitHeader(cardCopy, piece));
   }
   return true;
 }

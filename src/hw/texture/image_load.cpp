@@ -70,11 +70,16 @@ const TexelFormat* DirectFormat(const TexLevel& level, GLenum clientFormat) {
 
 // The blocks of a rectangle, in row order. Gives the number of bytes that they take.
 size_t TexStoreCompressedBlocks(const TexLevel& level, TransferRect rect, const uint8_t* blocks) {
-  const TransferRect cells{rect.x / kBlockSide, rect.y / kBlockSide, (rect.width + kBlockSide - 1) / kBlockSide,
-                           (rect.height + kBlockSide - 1) / kBlockSide};
+  const TransferRect cells{rect.x / kBlockSide, rect.y / kBlockSide, BlocksAlong(rect.width), BlocksAlong(rect.height)};
   const size_t rowBytes = cells.width * BlockBytesOf(level.internalFormat);
   level.format->store(level.packed, cells, {blocks, rowBytes});
   return rowBytes * cells.height;
+}
+
+// The same for a whole level.
+size_t TexHwStoreLevelPacked(const TexLevel& level, const uint8_t* blocks) {
+  const LevelLayout layout = LayoutOfLevel(level);
+  return TexStoreCompressedBlocks(level, {0, 0, layout.width, layout.height}, blocks);
 }
 
 [[nodiscard]] bool TexHwConvertImage(GLContext& ctx, DxtSource source, const TexLevel& level, TransferRect rect) {
@@ -96,7 +101,8 @@ size_t TexStoreCompressedBlocks(const TexLevel& level, TransferRect rect, const 
   return true;
 }
 
-[[nodiscard]] bool CompressAndStore(GLContext& ctx, PixelSpan& span, const TexLevel& level, TransferRect rect) {
+// Encodes a client image, for all of a compressed level or for a part of it.
+[[nodiscard]] bool TexHwLoadLevelConverted(GLContext& ctx, PixelSpan& span, const TexLevel& level, TransferRect rect) {
   const GLenum format = span.src.format;
   const bool bgr = format == GL_BGR_EXT || format == GL_BGRA_EXT;
   const bool tight = span.src.rowBytes == static_cast<size_t>(span.width * span.src.groupBytes);
@@ -122,7 +128,7 @@ bool StoreClientImage(GLContext& ctx, PixelSpan& span, const TexLevel& level, Te
     UseSystemCopy(span, level, at);
     return Convert(ctx, span);
   }
-  return IsCompressed(level) ? CompressAndStore(ctx, span, level, rect) : StoreTexels(ctx, span, level, rect);
+  return IsCompressed(level) ? TexHwLoadLevelConverted(ctx, span, level, rect) : StoreTexels(ctx, span, level, rect);
 }
 
 // Texels whose pixels lie outside the drawable keep their values, except in a compressed level, where they turn black.
@@ -148,7 +154,8 @@ bool StoreFramebuffer(GLContext& ctx, PixelSpan& span, const TexLevel& level, Te
 bool UpdateResidentLevel(GLContext& ctx, TexObj& texture, const TexLevel& level, TransferRect changed) {
   if (!IsCompressed(level) && TexDlDownloadLevel(ctx, texture, level, changed)) return true;
   const Residency residency = texture.card.residency;
-  const bool keepBlock = residency == Residency::kHeap1 || (residency == Residency::kHeap2 && texture.card.uploadFailed);
+  const bool keepBlock =
+      residency == Residency::kHeap1 || (residency == Residency::kHeap2 && texture.card.uploadFailed);
   return HardwareBoundFlag() && keepBlock && TexDlUploadLevelsSmall(ctx, texture, level);
 }
 
@@ -160,10 +167,7 @@ void TexHwLoadLevelFast(GLContext& ctx, PixelSpan& span, TexLevel& level, TexPos
 
 void TexHwLoadCompressedChain(TexObj& texture, int32_t lastLevel, const void* blocks) {
   const auto* next = static_cast<const uint8_t*>(blocks);
-  for (int32_t n = 0; n <= lastLevel; ++n) {
-    const LevelLayout layout = LayoutOfLevel(texture.levels[n]);
-    next += TexStoreCompressedBlocks(texture.levels[n], {0, 0, layout.width, layout.height}, next);
-  }
+  for (int32_t n = 0; n <= lastLevel; ++n) next += TexHwStoreLevelPacked(texture.levels[n], next);
 }
 
 void TexHwLoadLevel(GLContext& ctx, PixelSpan& span, TexObj& texture, TexLevel& level, TexPosition at) {
@@ -171,7 +175,7 @@ void TexHwLoadLevel(GLContext& ctx, PixelSpan& span, TexObj& texture, TexLevel& 
   if (!StoreClientImage(ctx, span, level, at) || level.cardOffset == kNotOnCard) return;
   if (UpdateResidentLevel(ctx, texture, level, changed)) {
     // Writing the address again makes the chip drop the texels that it has cached.
-    return ctx.hw.shadow.Mark(ctx.texture.activeUnit == 0 ? RegTexAddress0 : RegTexAddress1);
+    return ctx.hw.shadow.Mark(RegAfter(RegTexAddress0, ctx.texture.activeUnit));
   }
 
   // A texture that changes is best kept in the first heap, which packets can reach.

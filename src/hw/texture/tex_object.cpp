@@ -8,12 +8,10 @@
 #include "hw/texture/card_block.h"
 #include "hw/texture/card_memory.h"
 #include "hw/texture/texel_format.h"
+#include "hw/validate.h"
 
 namespace qm {
 namespace {
-
-// The level of detail at which the chip turns from magnifying to minifying.
-constexpr float kLodCrossover = 0.5f;
 
 void TexObjDelete(GLContext& ctx, NamedObject& object) {
   TexObj& texture = static_cast<TexObj&>(object);
@@ -66,7 +64,7 @@ TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
   level.baseFormat = choice.baseFormat;
   level.sysFormat = choice.sysFormat;
   if (spec.border) {
-    level.swFetch = choice.sysFormat->borderFetch;
+    level.swFetch = choice.borderFetch;
     return level;
   }
   level.cardFormat = choice.cardFormat;
@@ -116,7 +114,7 @@ void ReplaceLevel(GLContext& ctx, TexObj& texture, int32_t levelNumber, TexLevel
   const TexLevel& base = texture.levels[0];
   texture.maxLog2 = Max(base.log2Width, base.log2Height);
   texture.levelCount = base.HasImage() ? texture.maxLog2 + 1 : 0;
-  texture.lodCrossover = kLodCrossover;
+  texture.lodCrossover = HwReturnHalf();
   TexPlanCardBlock(texture);
 }
 

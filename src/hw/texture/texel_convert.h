@@ -4,18 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/conversions.h"
 #include "core/texture/color_table_state.h"
 #include "core/texture/texel.h"
 
 namespace qm {
 
-constexpr uint32_t Pack8888(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return a << 24 | r << 16 | g << 8 | b; }
-
-constexpr uint16_t Pack4444(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+constexpr uint16_t Argb4444(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   return static_cast<uint16_t>(a >> 4 << 12 | r >> 4 << 8 | g >> 4 << 4 | b >> 4);
 }
 
-constexpr uint16_t Pack1555(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+constexpr uint16_t Argb1555(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   return static_cast<uint16_t>(a >> 7 << 15 | r >> 3 << 10 | g >> 3 << 5 | b >> 3);
 }
 
@@ -36,24 +35,24 @@ constexpr uint32_t SwapRedBlue(uint32_t word) {
 inline uint8_t TexelConvCopy8(const uint8_t* s) { return s[0]; }
 inline uint8_t TexelConvLA8To44(const uint8_t* s) { return static_cast<uint8_t>((s[1] & 0xF0) | s[0] >> 4); }
 
-inline uint16_t TexelConvL8To1555(const uint8_t* s) { return Pack1555(s[0], s[0], s[0], 255); }
-inline uint16_t TexelConvRGB8To1555(const uint8_t* s) { return Pack1555(s[0], s[1], s[2], 255); }
+inline uint16_t TexelConvL8To1555(const uint8_t* s) { return Argb1555(255, s[0], s[0], s[0]); }
+inline uint16_t TexelConvRGB8To1555(const uint8_t* s) { return Argb1555(255, s[0], s[1], s[2]); }
 inline uint16_t TexelConvRGBX8To1555(const uint8_t* s) { return TexelConvRGB8To1555(s); }
-inline uint16_t TexelConvRGBA8To1555(const uint8_t* s) { return Pack1555(s[0], s[1], s[2], s[3]); }
+inline uint16_t TexelConvRGBA8To1555(const uint8_t* s) { return Argb1555(s[3], s[0], s[1], s[2]); }
 
-inline uint16_t TexelConvA8To4444(const uint8_t* s) { return Pack4444(255, 255, 255, s[0]); }
-inline uint16_t TexelConvI8To4444(const uint8_t* s) { return Pack4444(s[0], s[0], s[0], s[0]); }
-inline uint16_t TexelConvLA8To4444(const uint8_t* s) { return Pack4444(s[0], s[0], s[0], s[1]); }
-inline uint16_t TexelConvRGB8To4444(const uint8_t* s) { return Pack4444(s[0], s[1], s[2], 255); }
+inline uint16_t TexelConvA8To4444(const uint8_t* s) { return Argb4444(s[0], 255, 255, 255); }
+inline uint16_t TexelConvI8To4444(const uint8_t* s) { return Argb4444(s[0], s[0], s[0], s[0]); }
+inline uint16_t TexelConvLA8To4444(const uint8_t* s) { return Argb4444(s[1], s[0], s[0], s[0]); }
+inline uint16_t TexelConvRGB8To4444(const uint8_t* s) { return Argb4444(255, s[0], s[1], s[2]); }
 inline uint16_t TexelConvRGBX8To4444(const uint8_t* s) { return TexelConvRGB8To4444(s); }
-inline uint16_t TexelConvRGBA8To4444(const uint8_t* s) { return Pack4444(s[0], s[1], s[2], s[3]); }
+inline uint16_t TexelConvRGBA8To4444(const uint8_t* s) { return Argb4444(s[3], s[0], s[1], s[2]); }
 
-inline uint32_t TexelConvA8To8888(const uint8_t* s) { return Pack8888(255, 255, 255, s[0]); }
-inline uint32_t TexelConvI8To8888(const uint8_t* s) { return Pack8888(s[0], s[0], s[0], s[0]); }
-inline uint32_t TexelConvLA8To8888(const uint8_t* s) { return Pack8888(s[0], s[0], s[0], s[1]); }
-inline uint32_t TexelConvRGB8To8888(const uint8_t* s) { return Pack8888(s[0], s[1], s[2], 255); }
+inline uint32_t TexelConvA8To8888(const uint8_t* s) { return ArgbWord(s[0], 255, 255, 255); }
+inline uint32_t TexelConvI8To8888(const uint8_t* s) { return ArgbWord(s[0], s[0], s[0], s[0]); }
+inline uint32_t TexelConvLA8To8888(const uint8_t* s) { return ArgbWord(s[1], s[0], s[0], s[0]); }
+inline uint32_t TexelConvRGB8To8888(const uint8_t* s) { return ArgbWord(255, s[0], s[1], s[2]); }
 inline uint32_t TexelConvRGBA8To8888(const uint8_t* s) { return SwapRedBlue(LoadUnaligned<uint32_t>(s)); }
-inline uint32_t TexelConvRGBX8To8888(const uint8_t* s) { return TexelConvRGBA8To8888(s) | Pack8888(0, 0, 0, 255); }
+inline uint32_t TexelConvRGBX8To8888(const uint8_t* s) { return TexelConvRGBA8To8888(s) | ArgbWord(255, 0, 0, 0); }
 
 // Expanders. Card texels hold luminance and intensity in every channel that they stand for, and full alpha where the
 // format has none, so one expander serves all base formats of a layout.
@@ -85,10 +84,7 @@ constexpr Texel TexelExpandRGBA1555(uint16_t t) {
 inline Texel TexelExpandCI(uint8_t index, const ColorTable& palette) {
   const uint16_t entry = palette.cardEntries[index];
   if (palette.format->cardFormat == CardFormat::kIndex4444) return TexelExpandRGBA4444(entry);
-  const auto field = [entry](int shift) {
-    const uint32_t value = entry >> shift & 31u;
-    return value << 3 | value >> 2;
-  };
+  const auto field = [entry](unsigned shift) { return WidenToByte(BitField{shift, 5}.Get(entry), 5); };
   return MakeTexel(field(10), field(5), field(0), entry >> 15 ? 255 : 0);
 }
 

@@ -16,21 +16,22 @@ constexpr TexelFormat PlainRow() {
   return {sizeof(CardTexel) * 8, false, TexelStore<kConvert, kSourceBytes>, TexelFetch<kRead>, TexelFetchQuads<kRead>};
 }
 
-template <size_t kBytes>
-std::array<uint8_t, kBytes> TexelCopyBlock(const uint8_t* source) {
-  return LoadUnaligned<std::array<uint8_t, kBytes>>(source);
+template <class Block>
+Block TexelCopyBlock(const uint8_t* source) {
+  return LoadUnaligned<Block>(source);
 }
 
-template <auto kExpand>
+template <class Block, auto kExpand>
 Texel TexelReadCompressed(const TexLevel& level, const TexInEffect&, uint32_t x, uint32_t y) {
-  return kExpand(level.packed.At(x / kBlockSide, y / kBlockSide), x % kBlockSide + kBlockSide * (y % kBlockSide));
+  const auto block = LoadUnaligned<Block>(level.packed.At(x / kBlockSide, y / kBlockSide));
+  return kExpand(block, x % kBlockSide + kBlockSide * (y % kBlockSide));
 }
 
-template <size_t kBytes, auto kExpand>
+template <class Block, auto kExpand>
 constexpr TexelFormat BlockRow() {
-  constexpr TexelReader kRead = TexelReadCompressed<kExpand>;
-  return {kBytes * 8 / (kBlockSide * kBlockSide), true, TexelStore<TexelCopyBlock<kBytes>, kBytes>, TexelFetch<kRead>,
-          TexelFetchQuads<kRead>};
+  constexpr TexelReader kRead = TexelReadCompressed<Block, kExpand>;
+  return {sizeof(Block) * 8 / (kBlockSide * kBlockSide), true, TexelStore<TexelCopyBlock<Block>, sizeof(Block)>,
+          TexelFetch<kRead>, TexelFetchQuads<kRead>};
 }
 
 // Named for the source bytes and the card texel.
@@ -55,13 +56,13 @@ constexpr TexelFormat kITo4444 = PlainRow<TexelConvI8To4444, 4, TexelExpandRGBA4
 constexpr TexelFormat kITo8888 = PlainRow<TexelConvI8To8888, 4, TexelExpandRGBA>();
 constexpr TexelFormat kIndexTo8 = {8, false, TexelStore<TexelConvCopy8, 1>, TexelFetch<TexelReadIndex>,
                                    TexelFetchQuads<TexelReadIndex>};
-constexpr TexelFormat kDxt1Blocks = BlockRow<8, TexelExpandDxt1>();
-constexpr TexelFormat kDxt3Blocks = BlockRow<16, TexelExpandDxt3>();
-constexpr TexelFormat kDxt5Blocks = BlockRow<16, TexelExpandDxt5>();
+constexpr TexelFormat kDxt1Blocks = BlockRow<ColorBlock, TexelExpandDxt1>();
+constexpr TexelFormat kDxt3Blocks = BlockRow<AlphaColorBlock, TexelExpandDxt3>();
+constexpr TexelFormat kDxt5Blocks = BlockRow<AlphaColorBlock, TexelExpandDxt5>();
 
 constexpr TexInternalFormat kSysL8 = {{0, 0, 0, 0, 8, 0}, 1, GL_RED, SwTexFetchLuminanceBorder};
-constexpr TexInternalFormat kSysL8A8 = {{0, 0, 0, 8, 8, 0}, 2, kFormatRedAlpha, SwTexFetchLuminanceAlphaBorder};
-constexpr TexInternalFormat kSysL4A4 = {{0, 0, 0, 4, 4, 0}, 2, kFormatRedAlpha, SwTexFetchLuminanceAlphaBorder};
+constexpr TexInternalFormat kSysL8A8 = {{0, 0, 0, 8, 8, 0}, 2, kFormatRedAlpha, SwTexFetchLumAlphaBorder};
+constexpr TexInternalFormat kSysL4A4 = {{0, 0, 0, 4, 4, 0}, 2, kFormatRedAlpha, SwTexFetchLumAlphaBorder};
 constexpr TexInternalFormat kSysRgba8 = {{8, 8, 8, 8, 0, 0}, 4, GL_RGBA, SwTexFetchRgbaBorder};
 constexpr TexInternalFormat kSysRgba4 = {{4, 4, 4, 4, 0, 0}, 4, GL_RGBA, SwTexFetchRgbaBorder};
 constexpr TexInternalFormat kSysRgb5A1 = {{5, 5, 5, 1, 0, 0}, 4, GL_RGBA, SwTexFetchRgbaBorder};
@@ -73,9 +74,9 @@ constexpr TexInternalFormat kSysIndex8 = {{}, 1, GL_COLOR_INDEX, SwTexFetchIndex
 [[maybe_unused]] constexpr TexInternalFormat kSysI8 = {{0, 0, 0, 0, 0, 8}, 1, GL_RED, SwTexFetchIntensityBorder};
 
 using enum CardFormat;
-constexpr TexelChoice kRgb4 = {GL_RGB, &kSysRgba4, kArgb4444, &kRGBXTo4444, &kRGBTo4444};
-constexpr TexelChoice kRgb5 = {GL_RGB, &kSysRgb5A1, kArgb1555, &kRGBXTo1555, &kRGBTo1555};
-constexpr TexelChoice kRgb8 = {GL_RGB, &kSysRgba8, kArgb8888, &kRGBXTo8888, &kRGBTo8888};
+constexpr TexelChoice kRgb4 = {GL_RGB, &kSysRgba4, kArgb4444, &kRGBXTo4444, &kRGBTo4444, SwTexFetchRgbBorder};
+constexpr TexelChoice kRgb5 = {GL_RGB, &kSysRgb5A1, kArgb1555, &kRGBXTo1555, &kRGBTo1555, SwTexFetchRgbBorder};
+constexpr TexelChoice kRgb8 = {GL_RGB, &kSysRgba8, kArgb8888, &kRGBXTo8888, &kRGBTo8888, SwTexFetchRgbBorder};
 constexpr TexelChoice kRgba4 = {GL_RGBA, &kSysRgba4, kArgb4444, &kRGBATo4444, &kRGBTo4444};
 constexpr TexelChoice kRgb5A1 = {GL_RGBA, &kSysRgb5A1, kArgb1555, &kRGBATo1555, &kRGBTo1555};
 constexpr TexelChoice kRgba8 = {GL_RGBA, &kSysRgba8, kArgb8888, &kRGBATo8888, &kRGBTo8888};
@@ -83,10 +84,10 @@ constexpr TexelChoice kL8 = {GL_LUMINANCE, &kSysL8, kLuminance8, &kLTo8};
 constexpr TexelChoice kL4A4 = {GL_LUMINANCE_ALPHA, &kSysL4A4, kAlphaLuminance44, &kLATo44};
 constexpr TexelChoice kL8A8 = {GL_LUMINANCE_ALPHA, &kSysL8A8, kArgb8888, &kLATo8888};
 constexpr TexelChoice kA8 = {GL_ALPHA, &kSysA8, kAlpha8, &kATo8};
-constexpr TexelChoice kI4 = {GL_INTENSITY, &kSysRgba4, kArgb4444, &kITo4444};
-constexpr TexelChoice kI8 = {GL_INTENSITY, &kSysRgba8, kArgb8888, &kITo8888};
+constexpr TexelChoice kI4 = {GL_INTENSITY, &kSysRgba4, kArgb4444, &kITo4444, nullptr, SwTexFetchIntensityBorder};
+constexpr TexelChoice kI8 = {GL_INTENSITY, &kSysRgba8, kArgb8888, &kITo8888, nullptr, SwTexFetchIntensityBorder};
 constexpr TexelChoice kIndex8 = {GL_COLOR_INDEX, &kSysIndex8, {}, &kIndexTo8};
-constexpr TexelChoice kRgbBlocks = {GL_RGB, &kSysRgba8, kBlockRgb, &kDxt1Blocks};
+constexpr TexelChoice kRgbBlocks = {GL_RGB, &kSysRgba8, kBlockRgb, &kDxt1Blocks, nullptr, SwTexFetchRgbBorder};
 constexpr TexelChoice kRgbaBlocks = {GL_RGBA, &kSysRgba8, kBlockRgba, &kDxt3Blocks};
 constexpr TexelChoice kRgbaAlternateBlocks = {GL_RGBA, &kSysRgba8, kBlockRgbaAlternate, &kDxt3Blocks};
 constexpr TexelChoice kLBlocks = {GL_LUMINANCE, &kSysL8, kBlockLuminance, &kDxt1Blocks};

@@ -42,6 +42,8 @@ struct TexelChoice {
   CardFormat cardFormat;
   const TexelFormat* format;
   const TexelFormat* rgbFormat = nullptr;
+  // RGB and intensity are kept as RGBA, of which they read only a part.
+  TexelFetchProc borderFetch = sysFormat->borderFetch;
 };
 
 // Nothing for an internal format that the driver does not store. GL_RGB and GL_RGBA get 16 bits unless `prefer32`.

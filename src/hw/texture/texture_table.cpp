@@ -9,8 +9,16 @@ namespace qm {
 
 constinit TexSharedTable texSharedTable;
 
-void DevInitSharedTextures(GLContext& ctx) {
+namespace {
+
+void TexSharedTableAcquire() {
   if (texSharedTable.references++ == 0) DdAcquireDirectDraw();
+}
+
+}  // namespace
+
+void DevInitSharedTextures(GLContext& ctx) {
+  TexSharedTableAcquire();
   ctx.texture.holdsSharedTable = true;
 }
 

@@ -1,14 +1,15 @@
-// Where the chip expects each texel of a level: tiles of 2048 bytes, into which narrow levels are folded and across
+// Where the chip expects each texel of a level: tiles, into which narrow levels are folded and across
 // which short ones are split.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 
+#include "hw/dxt/block_format.h"
+#include "wire/aperture.h"
+
 namespace qm {
 
-inline constexpr uint32_t kTexTileBytes = 2048;
-inline constexpr uint32_t kBlockSide = 4;     // of a compressed block
 inline constexpr uint32_t kMinLevelSide = 8;  // a narrower or lower level is repeated to this
 inline constexpr uint32_t kTinySide = 4;      // levels up to this size share the chain's last block of 8 x 8
 
@@ -17,25 +18,25 @@ inline constexpr uint32_t kTinySide = 4;      // levels up to this size share th
 // Tiles of 32 x 16, made of blocks of 8 x 8.
 constexpr uint32_t TexelAddr32(uint32_t pitch, uint32_t x, uint32_t y) {
   const uint32_t tile = y / 16 * ((pitch + 31) / 32) + x / 32;
-  return tile * kTexTileBytes + 4 * (x % 8 + 8 * (y % 8) + 64 * (x / 8 % 4) + 256 * (y / 8 % 2));
+  return tile * kTileBytes + 4 * (x % 8 + 8 * (y % 8) + 64 * (x / 8 % 4) + 256 * (y / 8 % 2));
 }
 
 // Tiles of 64 x 16, made of blocks of 8 x 8.
 constexpr uint32_t TexelAddr16(uint32_t pitch, uint32_t x, uint32_t y) {
   const uint32_t tile = y / 16 * ((pitch + 63) / 64) + x / 64;
-  return tile * kTexTileBytes + 2 * (x % 8 + 8 * (y % 8) + 64 * (x / 8 % 8) + 512 * (y / 8 % 2));
+  return tile * kTileBytes + 2 * (x % 8 + 8 * (y % 8) + 64 * (x / 8 % 8) + 512 * (y / 8 % 2));
 }
 
 // Tiles of 64 x 32, made of blocks of 4 x 8. Also serves the 16-byte compressed blocks.
 constexpr uint32_t TexelAddr8(uint32_t pitch, uint32_t x, uint32_t y) {
   const uint32_t tile = y / 32 * ((pitch + 63) / 64) + x / 64;
-  return tile * kTexTileBytes + x % 4 + 4 * (y % 8) + 32 * (x / 4 % 16) + 512 * (y / 8 % 4);
+  return tile * kTileBytes + x % 4 + 4 * (y % 8) + 32 * (x / 4 % 16) + 512 * (y / 8 % 4);
 }
 
 // Tiles of 64 x 64. Gives the 8-byte compressed block that holds the texel.
 constexpr uint32_t TexelAddr4(uint32_t pitch, uint32_t x, uint32_t y) {
   const uint32_t tile = y / 64 * ((pitch + 63) / 64) + x / 64;
-  return tile * kTexTileBytes + 8 * (y / 4 % 2 + 2 * (x / 4 % 16) + 32 * (y / 8 % 8));
+  return tile * kTileBytes + 8 * (y / 4 % 2 + 2 * (x / 4 % 16) + 32 * (y / 8 % 8));
 }
 
 // The placement of one level, whose sides are powers of two.

@@ -118,7 +118,7 @@ uint32_t DepthBufFragmentZ(const GLContext& ctx, float windowZ) {
 uint32_t DepthBufClearValue(const GLContext& ctx) {
   const DepthBuffer& depth = ctx.buffers.depth;
   const double clearDepth = ToSingle(static_cast<float>(ctx.depth.clearValue));
-  return DepthBufLimit(depth, depth.fullScaleZ * clearDepth + 0.5) >> depth.depthShift & depth.depthMask;
+  return DepthBufStoredValue(depth, DepthBufLimit(depth, depth.fullScaleZ * clearDepth + 0.5)) & depth.depthMask;
 }
 
 void DepthBufFill(GLContext& ctx, uint32_t value, uint32_t mask) {

@@ -22,9 +22,12 @@ void DepthBufDetach(GLContext& ctx);
 // Chooses the compare procedure for the depth function and the write mask.
 void ValidatePickDepthCompare(GLContext& ctx);
 
+// A fragment depth in the units of the surface.
+inline uint32_t DepthBufStoredValue(const DepthBuffer& buffer, uint32_t z) { return z >> buffer.depthShift; }
+
 // Tests one fragment within reach, and stores its depth if it passes and writing is on.
 inline bool DepthBufTest(const DepthBuffer& buffer, int32_t x, int32_t y, uint32_t z) {
-  return buffer.depthCompareProc(buffer, x, y, z >> buffer.depthShift, 0, PixelBit(0)) != 0;
+  return buffer.depthCompareProc(buffer, x, y, DepthBufStoredValue(buffer, z), 0, PixelBit(0)) != 0;
 }
 
 // The stored value; 0 out of reach.

@@ -8,7 +8,7 @@
 namespace qm {
 
 Texel SwTexFetchLuminanceBorder(const TexLevel& level, const TexInEffect& texture, int32_t row, int32_t column);
-Texel SwTexFetchLuminanceAlphaBorder(const TexLevel& level, const TexInEffect& texture, int32_t row, int32_t column);
+Texel SwTexFetchLumAlphaBorder(const TexLevel& level, const TexInEffect& texture, int32_t row, int32_t column);
 Texel SwTexFetchRgbBorder(const TexLevel& level, const TexInEffect& texture, int32_t row, int32_t column);
 Texel SwTexFetchRgbaBorder(const TexLevel& level, const TexInEffect& texture, int32_t row, int32_t column);
 Texel SwTexFetchAlphaBorder(const TexLevel& level, const TexInEffect& texture, int32_t row, int32_t column);

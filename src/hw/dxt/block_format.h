@@ -1,0 +1,38 @@
+// The layout of compressed blocks, which the encoder, the decoders and the texture loader share.
+#pragma once
+
+#include <cstdint>
+
+#include "wire/field.h"
+
+namespace qm {
+
+inline constexpr uint32_t kBlockSide = 4;
+
+// How many blocks cover so many texels of a row or column.
+template <class Integer>
+constexpr Integer BlocksAlong(Integer texels) {
+  constexpr auto kSide = static_cast<Integer>(kBlockSide);
+  return (texels + kSide - 1) / kSide;
+}
+
+// Red, green and blue of an endpoint.
+inline constexpr BitField kEndpointFields[] = {{11, 5}, {5, 6}, {0, 5}};
+
+// A whole block of 8 bytes, or the second half of one of 16. Texels count row by row.
+struct ColorBlock {
+  static constexpr BitField IndexField(uint32_t texel) { return {2 * texel, 2}; }
+
+  uint16_t first, second;  // the endpoints
+  uint32_t indices;
+};
+static_assert(sizeof(ColorBlock) == 8);
+
+// A block of 16 bytes.
+struct AlphaColorBlock {
+  uint64_t alphas;
+  ColorBlock colors;
+};
+static_assert(sizeof(AlphaColorBlock) == 16);
+
+}  // namespace qm
