@@ -62,6 +62,7 @@ struct Application {
   std::array<Canvas, 3> canvases;
   std::array<Context, 3> contexts;
   Context noContext;
+  HWND frame = nullptr;  // the parent of some canvases
   HWND cover = nullptr;
 };
 

@@ -88,7 +88,7 @@ double Call::Choose(const NumberRule& rule, const ScalarType& type) {
   if (type.isReal) return step.WildReal();
   switch (step.Below(4)) {
     case 0: return rule(*this) + step.Pick({-1, 1, 2, 16});
-    case 1: return parameter->isEnumerant ? AnyEnumerant(*this) : step.Between(-4, 4);
+    case 1: return parameter->isEnumerant ? static_cast<int>(AnyEnumerant(step)) : step.Between(-4, 4);
     default: return step.WildInteger();
   }
 }

@@ -60,7 +60,8 @@ void Open(Application& app, Step& step, Canvas& canvas) {
     const int width = step.Between(1, 40), height = step.Between(1, 32);
     canvas.dc = app.machine->MemoryDc(width, height, format);
   } else {
-    canvas.window = app.machine->OpenWindow({AnyRect(app, step), format});
+    const HWND parent = step.OneIn(4) ? app.frame : nullptr;
+    canvas.window = app.machine->OpenWindow({.rect = AnyRect(app, step), .format = format, .parent = parent});
     canvas.dc = app.machine->Dc(canvas.window);
   }
 }
@@ -159,15 +160,21 @@ void RunShortOfVideoMemory(Application& app, Step& step) {
   app.machine->LeaveVideoMemory(first, second);
 }
 
-void FailAnAllocation(Application& app, Step& step) {
-  app.machine->faults().Fail(sim::Call::kAllocation, step.Between(1, 12));
+void Fail(Application& app, Step& step) {
+  using enum sim::Call;
+  const sim::Call kind = step.Pick({kAllocation, kAllocation, kEscape, kDirectDraw, kSystem});
+  const int n = step.Between(1, 12);
+  if (!step.OneIn(4)) return app.machine->faults().Fail(kind, n);
+  app.machine->faults().Fail(kind, n, sim::Repeat::kFromThenOn);
+  PlaySteps(app, step.Between(1, 4));
+  app.machine->faults().Clear();
 }
 
 constexpr Action kEvents[] = {
     {"bind", 30, BindAny},
     {"release", 4, Release},
     {"share", 4, Share},
-    {"delete a context", 5, DeleteContext},
+    {"delete a context", 8, DeleteContext},
     {"close a window", 4, CloseWindow},
     {"swap", 20, Swap},
     {"move", 24, Move},
@@ -179,7 +186,7 @@ constexpr Action kEvents[] = {
     {"suspend", 3, Suspend},
     {"lose the hardware", 3, LoseHardware},
     {"run short of video memory", 8, RunShortOfVideoMemory},
-    {"fail an allocation", 10, FailAnAllocation},
+    {"fail", 20, Fail},
 };
 
 }  // namespace
@@ -197,6 +204,7 @@ void Boot(Application& app, Step& step) {
       .largestAllocation = 2 * sim::kMegabyte,
       .registry = AnyRegistry(step),
   });
+  if (step.OneIn(4)) app.frame = app.machine->Cover({2, 1, 36, 28}, "Frame");
   Bind(app, step, app.contexts[0], app.canvases[0]);
 }
 

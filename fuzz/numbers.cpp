@@ -33,44 +33,50 @@ double ArrayCount(Call& call) {
 
 double PowerOfTwo(Call& call) { return 1 << call.step.Below(10); }
 
+double Capability(Call& call) {
+  static constexpr GLenum kSingle[] = {GL_ALPHA_TEST,
+                                       GL_BLEND,
+                                       GL_COLOR_LOGIC_OP,
+                                       GL_INDEX_LOGIC_OP,
+                                       GL_DITHER,
+                                       GL_DEPTH_TEST,
+                                       GL_STENCIL_TEST,
+                                       GL_SCISSOR_TEST,
+                                       GL_FOG,
+                                       GL_LIGHTING,
+                                       GL_COLOR_MATERIAL,
+                                       GL_NORMALIZE,
+                                       GL_CULL_FACE,
+                                       GL_POINT_SMOOTH,
+                                       GL_LINE_SMOOTH,
+                                       GL_POLYGON_SMOOTH,
+                                       GL_LINE_STIPPLE,
+                                       GL_POLYGON_STIPPLE,
+                                       GL_POLYGON_OFFSET_FILL,
+                                       GL_TEXTURE_1D,
+                                       GL_TEXTURE_2D,
+                                       GL_SHARED_TEXTURE_PALETTE_EXT,
+                                       GL_AUTO_NORMAL};
+  static constexpr Run kFamilies[] = {{GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_LINE},
+                                      {GL_LIGHT0, GL_LIGHT7},
+                                      {GL_CLIP_PLANE0, GL_CLIP_PLANE5},
+                                      {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_Q},
+                                      {GL_MAP1_COLOR_4, GL_MAP1_VERTEX_4},
+                                      {GL_MAP2_COLOR_4, GL_MAP2_VERTEX_4},
+                                      {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY}};
+  return call.step.OneIn(4) ? PickFrom(call.step, kFamilies) : call.step.Pick(kSingle);
+}
+
+double BuffersToClear(Call& call) {
+  constexpr GLbitfield kAll = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT;
+  return call.step.Noise() & kAll;
+}
+
 Rows StateRows() {
   const NumberRule faces = OneOf({GL_FRONT, GL_BACK, GL_FRONT_AND_BACK});
-  const NumberRule capabilities = OneOf({GL_ALPHA_TEST,
-                                         GL_BLEND,
-                                         GL_BLEND,
-                                         GL_COLOR_LOGIC_OP,
-                                         GL_INDEX_LOGIC_OP,
-                                         GL_DITHER,
-                                         GL_DEPTH_TEST,
-                                         GL_DEPTH_TEST,
-                                         GL_STENCIL_TEST,
-                                         GL_SCISSOR_TEST,
-                                         GL_FOG,
-                                         GL_FOG,
-                                         GL_LIGHTING,
-                                         GL_COLOR_MATERIAL,
-                                         GL_NORMALIZE,
-                                         GL_CULL_FACE,
-                                         GL_POINT_SMOOTH,
-                                         GL_LINE_SMOOTH,
-                                         GL_POLYGON_SMOOTH,
-                                         GL_LINE_STIPPLE,
-                                         GL_POLYGON_STIPPLE,
-                                         GL_POLYGON_OFFSET_FILL,
-                                         GL_TEXTURE_1D,
-                                         GL_TEXTURE_2D,
-                                         GL_SHARED_TEXTURE_PALETTE_EXT,
-                                         GL_AUTO_NORMAL,
-                                         {GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_LINE},
-                                         {GL_LIGHT0, GL_LIGHT7},
-                                         {GL_CLIP_PLANE0, GL_CLIP_PLANE5},
-                                         {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_Q},
-                                         {GL_MAP1_COLOR_4, GL_MAP1_VERTEX_4},
-                                         {GL_MAP2_COLOR_4, GL_MAP2_VERTEX_4},
-                                         {GL_VERTEX_ARRAY, GL_EDGE_FLAG_ARRAY}});
   const auto anyBits = [](Call& call) { return call.step.OneIn(2) ? call.step.Noise() : ~0u; };
   return {
-      {"*", "cap", capabilities},
+      {"*", "cap", Capability},
       {"*", "face", faces},
       {"*", "func", OneOf({{GL_NEVER, GL_ALWAYS}})},
       {"*", "[sd]factor",
@@ -78,11 +84,7 @@ Rows StateRows() {
       {"*", "opcode", OneOf({{GL_CLEAR, GL_SET}})},
       {"glStencilOp", "*", OneOf({GL_ZERO, GL_INVERT, {GL_KEEP, GL_DECR}, {GL_INCR_WRAP_EXT, GL_DECR_WRAP_EXT}})},
       {"glStencilFunc glClearStencil", "ref s", OneOf({{0, 2}, {0, 255}})},
-      {"glClear", "mask",
-       [](Call& call) {
-         return call.step.Below(128) << 8 &
-                (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ACCUM_BUFFER_BIT);
-       }},
+      {"glClear", "mask", BuffersToClear},
       {"*", "mask pattern", anyBits},
       {"glColorMask glDepthMask glEdgeFlag", "*", OneOf({GL_TRUE, GL_TRUE, GL_FALSE})},
       {"glDrawBuffer glReadBuffer", "mode",
@@ -247,13 +249,13 @@ NumberRule Real(double low, double high) {
   };
 }
 
-double AnyEnumerant(Call& call) {
+GLenum AnyEnumerant(Step& step) {
   static constexpr Run kRuns[] = {{GL_CURRENT_COLOR, GL_SELECTION_BUFFER_SIZE},
                                   {GL_BYTE, GL_DOUBLE},
                                   {GL_COLOR_INDEX, GL_LUMINANCE_ALPHA},
                                   {GL_ABGR_EXT, GL_SHARED_TEXTURE_PALETTE_EXT},
                                   {GL_SELECTED_TEXTURE_SGIS, GL_COMPRESSED_TEXTURE_FORMATS_ARB}};
-  return PickFrom(call.step, kRuns);
+  return PickFrom(step, kRuns);
 }
 
 double Coordinate(Call& call) { return call.element == 3 ? call.step.Real(0.5, 1.5) : call.step.Real(-1.25, 1.25); }

@@ -24,7 +24,8 @@ NumberRule Integer(int low, int high);
 NumberRule Real(double low, double high);
 
 // From the ranges in which GL has its enumerants.
-double AnyEnumerant(Call& call);
+GLenum AnyEnumerant(Step& step);
+
 // Mostly inside the initial view volume. The fourth element of a buffer is a w.
 double Coordinate(Call& call);
 // A channel of a colour, which for an integer type takes all its bits.

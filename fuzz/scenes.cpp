@@ -4,6 +4,7 @@
 #include "fuzz/action.h"
 #include "fuzz/call.h"
 #include "fuzz/images.h"
+#include "fuzz/numbers.h"
 
 namespace fuzz {
 namespace {
@@ -100,6 +101,42 @@ void Pixels(Application& app, Step& step) {
   Issue(app, step, command);
 }
 
+void TransferredPixels(Application& app, Step& step) {
+  IssueSome(app, step, {glPixelTransferf, glPixelTransferi, glPixelZoom, glPixelStorei, glPixelStorei, glPixelMapfv});
+  Pixels(app, step);
+  Issue(app, step, step.Pick({glReadPixels, glReadPixels, glGetTexImage, glTexSubImage2D, glCopyTexSubImage2D}));
+}
+
+// The forms that the driver writes straight into a 16-bit buffer.
+void PlainPixels(Application& app, Step& step) {
+  if (step.OneIn(2)) Issue(app, step, glDisable, {{"cap", GL_DITHER}});
+  EnableSome(app, step, {GL_ALPHA_TEST, GL_POLYGON_STIPPLE});
+  Issue(app, step, glRasterPos2f);
+  Issue(app, step, glDrawPixels, {{"type", GL_UNSIGNED_BYTE}});
+  Issue(app, step, glBitmap);
+}
+
+void Outlines(Application& app, Step& step) {
+  IssueSome(app, step, {glPolygonMode, glLineWidth, glPointSize, glPointParameterfvEXT, glShadeModel, glPolygonOffset});
+  EnableSome(app, step, {step.Pick({GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_CULL_FACE, GL_POLYGON_OFFSET_LINE})});
+  Primitive(app, step);
+}
+
+void Clipped(Application& app, Step& step) {
+  const GLenum plane = GL_CLIP_PLANE0 + step.Below(6);
+  Issue(app, step, glClipPlane, {{"plane", plane}});
+  Enable(app, step, plane);
+  Primitive(app, step);
+  if (!step.OneIn(4)) Issue(app, step, glDisable, {{"cap", plane}});
+}
+
+void Transformed(Application& app, Step& step) {
+  Issue(app, step, glMatrixMode);
+  IssueSome(app, step, {glLoadIdentity, AnyOf(step, glFrustum, glTranslatef), AnyOf(step, glRotated, glTranslatef)});
+  Primitive(app, step);
+  if (step.OneIn(2)) Issue(app, step, glLoadIdentity);
+}
+
 void Region(Application& app, Step& step) {
   const GLuint region = ::glNewBufferRegion(step.Pick({GL_KTX_FRONT_REGION, GL_KTX_BACK_REGION}));
   Issue(app, step, glReadBufferRegion, {{"region", region}});
@@ -108,6 +145,18 @@ void Region(Application& app, Step& step) {
 }
 
 // --- Textures
+
+void UpdateTexture(Application& app, Step& step, GLenum target, GLenum format) {
+  if (target == GL_TEXTURE_1D) {
+    IssueSome(app, step, {glTexSubImage1D, glCopyTexSubImage1D});
+  } else {
+    IssueSome(app, step, {glTexSubImage2D, glCopyTexSubImage2D});
+    Issue(app, step, glCompressedTexSubImage2DARB, {{"format", format}});
+  }
+  Issue(app, step, step.Pick({glGetTexImage, glGetTexImage, glGetCompressedTexImageARB, glColorSubTableEXT}),
+        {{"target", target}});
+  Primitive(app, step);
+}
 
 // Through glTexImage, glCopyTexImage or glCompressedTexImage, and complete.
 void Texture(Application& app, Step& step) {
@@ -146,6 +195,14 @@ void Texture(Application& app, Step& step) {
   Issue(app, step, glTexEnvi, {{"target", GL_TEXTURE_ENV}, {"pname", GL_TEXTURE_ENV_MODE}});
   Enable(app, step, target);
   Primitive(app, step);
+  if (step.OneIn(2)) UpdateTexture(app, step, target, format);
+}
+
+void TwoTextures(Application& app, Step& step) {
+  for (const GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB}) {
+    Issue(app, step, glActiveTextureARB, {{"texture", unit}});
+    Texture(app, step);
+  }
 }
 
 void Combiner(Application& app, Step& step) {
@@ -180,6 +237,13 @@ void Fog(Application& app, Step& step) {
 void FragmentTests(Application& app, Step& step) {
   EnableSome(app, step, {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_ALPHA_TEST, GL_BLEND});
   IssueSome(app, step, {glDepthFunc, glStencilFunc, glStencilOp, glAlphaFunc, glBlendFunc, glClear});
+}
+
+// The names of state lie close together.
+void Queries(Application& app, Step& step) {
+  const Slot query = step.Pick({glGetBooleanv, glGetIntegerv, glGetFloatv, glGetDoublev});
+  const GLenum first = AnyEnumerant(step);
+  for (GLenum name = first; name < first + 64; ++name) Issue(app, step, query, {{"pname", name}});
 }
 
 // The chip cannot stipple.
@@ -228,18 +292,25 @@ void Saved(Application& app, Step& step) {
 }
 
 constexpr Action kScenes[] = {
-    {"primitive", 260, Primitive},
+    {"primitive", 160, Primitive},
     {"arrays", 40, Arrays},
     {"locked arrays", 40, LockedArrays},
     {"evaluator", 20, Evaluator},
-    {"pixels", 110, Pixels},
+    {"outlines", 40, Outlines},
+    {"clipped", 25, Clipped},
+    {"transformed", 40, Transformed},
+    {"pixels", 70, Pixels},
+    {"transferred pixels", 70, TransferredPixels},
+    {"plain pixels", 20, PlainPixels},
     {"region", 8, Region},
     {"texture", 110, Texture},
+    {"two textures", 20, TwoTextures},
     {"combiner", 20, Combiner},
     {"generated coordinates", 12, GeneratedCoordinates},
     {"lighting", 30, Lighting},
     {"fog", 20, Fog},
     {"fragment tests", 40, FragmentTests},
+    {"queries", 10, Queries},
     {"software", 50, Software},
     {"list", 50, List},
     {"between glBegin and glEnd", 12, BeginEnd},

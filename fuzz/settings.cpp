@@ -107,7 +107,7 @@ NumberRule FindSettingNames(const Command& command) {
       {"glGetPointerv*", OneOf({{GL_VERTEX_ARRAY_POINTER, GL_EDGE_FLAG_ARRAY_POINTER},
                                 GL_FOG_COORDINATE_ARRAY_POINTER_EXT,
                                 {GL_FEEDBACK_BUFFER_POINTER, GL_SELECTION_BUFFER_POINTER}})},
-      {"glGetBooleanv glGetIntegerv glGetFloatv glGetDoublev", AnyEnumerant},
+      {"glGetBooleanv glGetIntegerv glGetFloatv glGetDoublev", [](Call& call) { return AnyEnumerant(call.step); }},
   };
   const auto* row = std::ranges::find_if(rows, [&](const auto& each) { return Matches(each.first, command.name); });
   return row == std::end(rows) ? nullptr : row->second;

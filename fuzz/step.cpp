@@ -7,13 +7,14 @@ namespace fuzz {
 namespace {
 
 constexpr int kTameBytes = 250;  // a byte from here up announces a wild value
+constexpr int kWildInNoise[] = {0, 0, 0, 0, 0, 6, 16, 64};
 
 }  // namespace
 
 Step::Step(std::span<const uint8_t, kStepBytes> bytes)
     : bytes_(bytes.first(kStepBytes - 1)),
       noise_((bytes.back() + 1u) * 0x9E3779B1u),
-      wildNoise_(bytes.back() % 4 == 3) {}
+      wildInNoise_(kWildInNoise[bytes.back() % std::size(kWildInNoise)]) {}
 
 uint32_t Step::Noise() {
   noise_ ^= noise_ << 13;
@@ -41,7 +42,7 @@ double Step::Real(double low, double high) {
 }
 
 bool Step::IsWild() {
-  if (bytes_.empty()) return wildNoise_ && Byte() >= kTameBytes;
+  if (bytes_.empty()) return wildInNoise_ > 0 && Byte() < wildInNoise_;
   return bytes_.front() >= kTameBytes && Byte();
 }
 

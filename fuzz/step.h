@@ -32,7 +32,7 @@ class Step {
     return Pick(std::span(choices));
   }
 
-  // Whether the next value is to be a wild one, as about one in forty is. Most seeds give noise without any.
+  // Whether the next value is to be a wild one, as about one in forty is. In noise that depends on the seed.
   bool IsWild();
   // At or beside a power of two, of either sign.
   double WildInteger();
@@ -46,7 +46,7 @@ class Step {
 
   std::span<const uint8_t> bytes_;
   uint32_t noise_;
-  bool wildNoise_;
+  int wildInNoise_;  // out of 256
 };
 
 }  // namespace fuzz
