@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "sim/thread_sanitizer.h"
 #include "wire/aperture.h"
 
 namespace sim {
@@ -33,6 +34,7 @@ uint32_t BlockHeap::Allocate(uint64_t wanted, BlockUse use) {
   }
   if (kExtent - offset < Footprint(bytes)) return 0;
 
+  ShowAllocation(this);
   blocks_[offset] = {bytes, use};
   freeBytes -= RoundUp(bytes, qm::kTileBytes);
   guardedEnd_ = std::max(guardedEnd_, offset + Footprint(bytes));
@@ -42,6 +44,7 @@ uint32_t BlockHeap::Allocate(uint64_t wanted, BlockUse use) {
 }
 
 void BlockHeap::Free(uint32_t offset) {
+  ShowFree(this);
   const Block block = blocks_.extract(offset).mapped();
   freeBytes += RoundUp(block.bytes, qm::kTileBytes);
   ASAN_POISON_MEMORY_REGION(base() + offset, Footprint(block.bytes));

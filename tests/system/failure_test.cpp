@@ -190,7 +190,7 @@ class Application {
   bool warned_ = false;  // of a failure that cannot be made good
 };
 
-// Each sweep is dealt out to several tests, which can run side by side.
+// Each sweep is dealt out to several tests, which can run side by side. tests/CMakeLists.txt counts them too.
 constexpr int kShares = 4;
 
 using Share = std::tuple<Call, Repeat, int>;

@@ -17,6 +17,7 @@ constexpr uint32_t kDyed = 1u << 24;  // stands for the dye
 enum Texture : GLuint { kDyedTexture = 1, kPalettedTexture, kCompressedTexture, kListedTexture, kCopiedTexture };
 enum List : GLuint { kOuterList = 1, kInnerList, kImageList = 100 };
 
+constexpr int kMipmapSide = 2 * kSide;
 constexpr GLubyte kPaletteIndex = 1;
 constexpr std::array<GLubyte, 4 * kSide> kFullBitmap{0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0xF0, 0, 0, 0, 0xF0, 0, 0, 0};
 
@@ -29,6 +30,7 @@ void DrawImage(uint32_t color) {
 
 void DrawWithTexture(GLuint name) {
   UseTexture(name);
+  if (name == kDyedTexture) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   DrawTexture(kPatch);
   glDisable(GL_TEXTURE_2D);
 }
@@ -38,9 +40,11 @@ void MakeTextures() {
   for (GLuint name = kDyedTexture; name <= kCopiedTexture; ++name) glBindTexture(GL_TEXTURE_2D, name);
 }
 
+// Only the level that is as large as a patch is seen, but all have to be there.
 void LoadMipmaps() {
   glBindTexture(GL_TEXTURE_2D, kDyedTexture);
-  for (int level = 0; level < 5; ++level) LoadImage2D(GL_RGB8, 16 >> level, 16 >> level, Solid(kWhite), level);
+  for (int level = 0, side = kMipmapSide; side > 0; ++level, side /= 2)
+    LoadImage2D(GL_RGB8, side, side, Solid(side == kSide ? kWhite : kBlack), level);
 }
 
 void LoadIndices() {
@@ -206,7 +210,7 @@ std::span<const Supply> OwnSupplies() { return kOwnSupplies; }
 
 void Dye(uint32_t color) {
   glBindTexture(GL_TEXTURE_2D, kDyedTexture);
-  LoadSubImage2D({0, 0, 16, 16}, Solid(color));
+  LoadSubImage2D(kPatch, Solid(color), 1);
   glBindTexture(GL_TEXTURE_2D, kPalettedTexture);
   glColorSubTableEXT(GL_TEXTURE_2D, kPaletteIndex, 1, GL_RGBA, GL_UNSIGNED_BYTE, TexelBytes(1, 1, Solid(color)).data());
 }
