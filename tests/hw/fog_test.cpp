@@ -9,8 +9,8 @@ namespace {
 class ChipFogTest : public ChipTest {
  protected:
   // A depth range of exactly 1, which table fog asks for, exists only without a depth buffer.
-  void OpenFogged(GLenum mode, int bits = 16, int depthBits = 0) {
-    OpenCleared({.bits = bits, .format = {.depthBits = depthBits}});
+  void OpenFogged(GLenum mode, int bits = 16, int depthBits = 0, const sim::MachineConfig& config = {}) {
+    OpenCleared({.bits = bits, .format = {.depthBits = depthBits}, .machine = config});
     UseFrustum(1, 1000);
     const GLfloat blue[] = {0, 0, 1, 1};
     glFogfv(GL_FOG_COLOR, blue);
@@ -93,6 +93,23 @@ TEST_F(ChipFogTest, TheTableServesOnlyWhereItCan) {
     set();
     EXPECT_EQ(UsesTable(), table) << name;
   }
+}
+
+TEST_F(ChipFogTest, AnOptionOverridesTheChoice) {
+  OpenFogged(GL_EXP, 32, 24, {.registry = {Option("TableFog", "On")}});
+  EXPECT_TRUE(UsesTable());
+  glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
+  EXPECT_FALSE(UsesTable());
+  OpenFogged(GL_EXP2, 16, 0, {.registry = {Option("TableFog", "Off")}});
+  EXPECT_FALSE(UsesTable());
+}
+
+TEST_F(ChipFogTest, ASingularProjectionHasNoFog) {
+  OpenFogged(GL_EXP);
+  ColorAt(5);
+  glLoadIdentity();
+  glScalef(1, 1, 0);
+  EXPECT_EQ(ColorAt(5), kRed);
 }
 
 TEST_F(ChipFogTest, TheTableCoversTheDepthsOverWhichTheFogChanges) {

@@ -148,6 +148,21 @@ TEST_F(PacketsTest, TextureRegistersTravelWithoutAWait) {
             0x0021F005u | 257 << 3);
 }
 
+TEST_F(PacketsTest, ABlendSendsItsColourUnlessTheOtherStageNeedsTheRegister) {
+  const GLfloat first[] = {1, 0, 0.5f, 0}, second[] = {0, 1, 0, 1};
+  Open();
+  UseSolidTexture(0, GL_ALPHA8, kWhite, GL_BLEND);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, first);
+  ASSERT_TRUE(UsesChip());
+  EXPECT_EQ(machine().ChipRegister(0x39), 0x00FF007Fu);
+
+  UseSolidTexture(1, GL_RGB8, kWhite, GL_COMBINE_ARB);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_CONSTANT_ARB);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, second);
+  ASSERT_TRUE(UsesChip());
+  EXPECT_EQ(machine().ChipRegister(0x39), 0xFF00FF00u);
+}
+
 TEST_F(PacketsTest, CombinerWordsOfTwoUnits) {
   Open();
   const auto set = [](GLenum name, GLint value) { glTexEnvi(GL_TEXTURE_ENV, name, value); };

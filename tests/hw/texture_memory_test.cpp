@@ -92,6 +92,17 @@ TEST_F(TextureMemoryTest, AChangingTextureMovesToTheFirstHeap) {
   EXPECT_EQ(Present().At(1, 1), kGreen);
 }
 
+TEST_F(TextureMemoryTest, AGrowingWindowTakesOnlyTheFirstHeapFromTextures) {
+  OpenWithRoomFor(8, 1);
+  for (GLuint name = 1; name <= 9; ++name) MakeTexture(name);
+  ASSERT_EQ(Blocks(), std::pair(8, 1));
+  machine().MoveWindow(window(), {0, 0, 96, 96});
+  UsePixelSpace(96, 96);
+  DrawTexture({0, 0, 96, 96});
+  EXPECT_TRUE(ImageIs(Present(), Solid(ColorOf(9))));
+  EXPECT_EQ(Blocks(), std::pair(0, 1));
+}
+
 TEST_F(TextureMemoryTest, AnotherThreadMayEvictTheTextureInEffect) {
   OpenWithRoomFor(1);
   MakeTexture(1);

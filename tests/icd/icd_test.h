@@ -18,10 +18,6 @@ inline Scene WindowAt(const sim::Rect& rect = kClient, int bits = 16) {
   return {.bits = bits, .width = rect.width, .height = rect.height, .x = rect.x, .y = rect.y, .format = kDepth16};
 }
 
-inline sim::RegistryValue Option(const char* name, const char* text) {
-  return {"Software\\Korvane\\Quillmarsh\\OpenGL", name, text};
-}
-
 inline void DrawRect(const sim::Rect& rect, uint32_t color = kRed) {
   SetColor(color);
   glRecti(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);

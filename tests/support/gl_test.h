@@ -37,6 +37,11 @@ void ClearTo(uint32_t color);
 GLint GetInteger(GLenum name);
 GLfloat GetFloat(GLenum name);
 
+// One of the driver's options, for a machine's registry.
+inline sim::RegistryValue Option(const char* name, const char* text) {
+  return {"Software\\Korvane\\Quillmarsh\\OpenGL", name, text};
+}
+
 struct Scene {
   int bits = 32;  // of the display; it overrides the one in `machine`
   int width = 64, height = 64;
