@@ -1,7 +1,7 @@
 // Evaluator maps, grids and meshes.
 #include <climits>
 
-#include "tests/geom/feedback_capture.h"
+#include "tests/geom/shapes.h"
 
 namespace {
 
@@ -161,6 +161,22 @@ TEST_F(EvaluatorTest, FailingCommandsChangeNothing) {
   }
   EXPECT_EQ(MapOf(GL_MAP1_VERTEX_3, GL_COEFF, 9), (Floats{8, 8, 0, 32, 56, 0, 56, 8, 0}));
   EXPECT_EQ(MapOf(GL_MAP2_VERTEX_3, GL_ORDER, 2), (Floats{2, 2}));
+}
+
+TEST_F(EvaluatorTest, AnEvaluatedQReachesBothRasterizers) {
+  const GLfloat corners[] = {8, 8, 0, 8, 56, 0, 56, 8, 0, 56, 56, 0};
+  const GLfloat texCoord[] = {2.25f, 0.75f, 0, 3};  // the green texel, and the blue one if q is lost
+  glMap2f(GL_MAP2_VERTEX_3, 0, 1, 6, 2, 0, 1, 3, 2, corners);
+  glMap2f(GL_MAP2_TEXTURE_COORD_4, 0, 1, 4, 1, 0, 1, 4, 1, texCoord);
+  glMapGrid2f(1, 0, 1, 1, 0, 1);
+  glEnable(GL_MAP2_TEXTURE_COORD_4);
+  UseQuadrantTexture();
+  for (const Path path : kPaths) {
+    UsePath(path);
+    ClearTo(kBlack);
+    glEvalMesh2(GL_FILL, 0, 1, 0, 1);
+    EXPECT_TRUE(ShowsRect(Present(), {8, 8, 48, 48}, kGreen)) << path;
+  }
 }
 
 }  // namespace

@@ -319,4 +319,14 @@ TEST_F(PrimitiveTest, AttenuatedPointsBringTheirOwnTexture) {
   EXPECT_GL_ERROR(GL_NO_ERROR);
 }
 
+TEST_F(PrimitiveTest, PointsOfAClippedBatchKeepToTheVisibleRectangles) {
+  glDrawBuffer(GL_FRONT);
+  ClearTo(kBlack);
+  const sim::Rect mine = machine().WindowRect(window());
+  machine().Cover({mine.x + 24, mine.y, 16, mine.height});
+  const sim::Image before = Front();
+  DrawPoints(GL_POINTS, {{8.5f, 8.5f}, {32.5f, 8.5f}, {56.5f, 8.5f}, {70, 8}});
+  EXPECT_TRUE(ImageIs(Front(), [&](int x, int y) { return y == 8 && (x == 8 || x == 56) ? kWhite : before.At(x, y); }));
+}
+
 }  // namespace

@@ -175,4 +175,22 @@ TEST_F(StageTest, TextureMatrixFollowsItsUnitInAndOutOfEffect) {
   EXPECT_TRUE(ShowsRect(Present(), {8, 8, 16, 16}, kRed));
 }
 
+TEST_F(StageTest, BackFacesWithSeparateSpecularAreFogged) {
+  Open();
+  const GLfloat green[] = {0, 1, 0, 1};
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
+  glFogfv(GL_FOG_COLOR, green);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
+  glFogCoordfEXT(1);
+  for (const GLenum enable : {GL_LIGHTING, GL_LIGHT0, GL_FOG}) glEnable(enable);
+  for (const Path path : kPaths) {
+    UsePath(path);
+    ClearTo(kBlack);
+    glRecti(8, 56, 56, 8);
+    EXPECT_TRUE(ShowsRect(Present(), {8, 8, 48, 48}, kGreen)) << path;
+  }
+}
+
 }  // namespace
