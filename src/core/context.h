@@ -3,9 +3,9 @@
 #pragma once
 
 #include "base/rect.h"
-#include "core/attrib_state.h"
+#include "core/attrib/attrib_state.h"
 #include "core/dirty.h"
-#include "core/dispatch_state.h"
+#include "core/dispatch/dispatch_state.h"
 #include "core/enables.h"
 #include "core/procs.h"
 #include "core/state.h"

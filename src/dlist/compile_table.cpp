@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/immediate_tables.h"
-#include "core/light_commands.h"
+#include "core/dispatch/immediate_tables.h"
 #include "core/state/fog.h"
+#include "core/state/lighting.h"
 #include "core/state/switches.h"
 #include "core/texture/texture.h"
 #include "dlist/compile_entries.h"

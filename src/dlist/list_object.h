@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "core/name_tree.h"
+#include "core/names/name_tree.h"
 #include "dlist/record.h"
 
 namespace qm {

@@ -2,7 +2,7 @@
 #include "dlist/lists.h"
 
 #include "core/command.h"
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 #include "core/memory.h"
 #include "dlist/list_object.h"
 #include "dlist/material_merge.h"

@@ -1,6 +1,6 @@
 #include "dlist/material_merge.h"
 
-#include "core/light_commands.h"
+#include "core/state/lighting.h"
 #include "dlist/compile_entries.h"
 #include "dlist/record.h"
 #include "geom/light/light.h"

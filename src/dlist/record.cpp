@@ -1,6 +1,6 @@
 #include "dlist/record.h"
 
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 
 namespace qm {
 

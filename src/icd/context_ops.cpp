@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "core/attrib_stack.h"
+#include "core/attrib/attrib_stack.h"
 #include "core/command.h"
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 #include "core/lifecycle.h"
 #include "core/texture/texture.h"
 #include "dlist/lists.h"

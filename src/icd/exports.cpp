@@ -1,6 +1,6 @@
 // The entry points that the system's loader and its OpenGL runtime call.
 #include "core/context.h"
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 #include "icd/binding.h"
 #include "icd/icd_context.h"
 #include "icd/locks.h"

@@ -1,7 +1,7 @@
 #include "icd/process.h"
 
 #include "core/context.h"
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 #include "icd/command_buffer.h"
 #include "icd/device.h"
 #include "icd/direct_draw.h"

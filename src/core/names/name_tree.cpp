@@ -1,5 +1,5 @@
 // What the ranges of a name tree mean: reserving, defining and deleting names, and merging ranges that touch.
-#include "core/name_tree.h"
+#include "core/names/name_tree.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The four general queries, and the strings.
 #include "core/command.h"
+#include "core/query/convert.h"
 #include "core/query/state_table.h"
-#include "core/query_convert.h"
 #include "core/state/switches.h"
 
 namespace qm {

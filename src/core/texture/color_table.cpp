@@ -6,8 +6,8 @@
 
 #include "core/command.h"
 #include "core/memory.h"
-#include "core/query_convert.h"
-#include "core/texture/internal.h"
+#include "core/query/convert.h"
+#include "core/texture/command_support.h"
 #include "core/texture/texture.h"
 #include "hw/texture/palette.h"
 #include "soft/pixel/convert.h"

@@ -1,7 +1,7 @@
 // The texture environment of the active unit: glTexEnv and glGetTexEnv.
 #include "core/command.h"
-#include "core/query_convert.h"
-#include "core/texture/internal.h"
+#include "core/query/convert.h"
+#include "core/texture/command_support.h"
 #include "core/texture/texture.h"
 
 namespace qm {

@@ -3,7 +3,7 @@
 
 #include "base/rounding.h"
 #include "core/command.h"
-#include "core/query_convert.h"
+#include "core/query/convert.h"
 #include "core/texture/texture.h"
 #include "geom/array/arrays.h"
 #include "geom/xform/matrix_stack.h"

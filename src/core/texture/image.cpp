@@ -1,8 +1,8 @@
 // The commands that define or change a texture image from client memory, uncompressed or compressed.
 #include "core/command.h"
+#include "core/texture/command_support.h"
 #include "core/texture/image_checks.h"
 #include "core/texture/image_playback.h"
-#include "core/texture/internal.h"
 #include "core/texture/texture.h"
 #include "hw/texture/card_memory.h"
 #include "hw/texture/compressed_formats.h"

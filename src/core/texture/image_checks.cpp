@@ -1,7 +1,7 @@
 #include "core/texture/image_checks.h"
 
+#include "core/texture/command_support.h"
 #include "core/texture/image_playback.h"
-#include "core/texture/internal.h"
 #include "core/texture/texture.h"
 #include "hw/texture/compressed_formats.h"
 #include "hw/texture/texel_format.h"

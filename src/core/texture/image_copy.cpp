@@ -1,7 +1,7 @@
 // The commands that fill a texture image from the frame buffer.
 #include "core/command.h"
+#include "core/texture/command_support.h"
 #include "core/texture/image_checks.h"
-#include "core/texture/internal.h"
 #include "core/texture/texture.h"
 #include "core/validate.h"
 #include "hw/texture/compressed_formats.h"

@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "core/command.h"
-#include "core/query_convert.h"
-#include "core/texture/internal.h"
+#include "core/query/convert.h"
+#include "core/texture/command_support.h"
 #include "core/texture/texture.h"
 #include "hw/texture/image_load.h"
 #include "hw/texture/texel_format.h"

@@ -1,7 +1,7 @@
 // The parameters of texture objects: setting and querying them, and the completeness that follows from them.
 #include "core/command.h"
-#include "core/query_convert.h"
-#include "core/texture/internal.h"
+#include "core/query/convert.h"
+#include "core/texture/command_support.h"
 #include "core/texture/texture.h"
 
 namespace qm {

@@ -10,7 +10,7 @@
 #include "base/owned.h"
 #include "base/vector.h"
 #include "core/limits.h"
-#include "core/name_tree.h"
+#include "core/names/name_tree.h"
 #include "core/texture/color_table_state.h"
 #include "core/texture/texel.h"
 #include "core/texture/texture_state.h"

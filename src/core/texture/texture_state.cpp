@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "core/command.h"
-#include "core/texture/internal.h"
+#include "core/texture/command_support.h"
 #include "core/texture/texture.h"
 #include "hw/texture/tex_object.h"
 #include "hw/texture/texture_table.h"

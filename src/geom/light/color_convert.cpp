@@ -1,7 +1,7 @@
 #include "geom/light/color_convert.h"
 
 #include "core/limits.h"
-#include "core/query_convert.h"
+#include "core/query/convert.h"
 #include "geom/vertex/components.h"
 
 namespace qm {

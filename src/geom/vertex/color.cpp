@@ -2,7 +2,7 @@
 #include "geom/vertex/color.h"
 
 #include "core/command.h"
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 #include "geom/kernel/kernels.h"
 #include "geom/vertex/components.h"
 

@@ -1,7 +1,7 @@
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 
 #include "core/command.h"
-#include "core/immediate_tables.h"
+#include "core/dispatch/immediate_tables.h"
 #include "dlist/compile_table.h"
 #include "geom/vertex/color.h"
 #include "icd/context_procs.h"

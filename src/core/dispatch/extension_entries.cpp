@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/command.h"
-#include "core/dispatch.h"
+#include "core/dispatch/dispatch.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,6 @@
 // The queries of lights, materials, clip planes and evaluator maps.
 #include "core/command.h"
-#include "core/query_convert.h"
+#include "core/query/convert.h"
 #include "geom/eval/eval_map.h"
 #include "geom/light/color_convert.h"
 

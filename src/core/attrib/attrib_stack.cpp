@@ -1,5 +1,5 @@
 // glPushAttrib, glPopAttrib and their client forms.
-#include "core/attrib_stack.h"
+#include "core/attrib/attrib_stack.h"
 
 #include "core/command.h"
 #include "core/memory.h"

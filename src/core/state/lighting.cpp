@@ -1,5 +1,5 @@
 // glLight, glLightModel, glMaterial and glColorMaterial.
-#include "core/light_commands.h"
+#include "core/state/lighting.h"
 
 #include <type_traits>
 
