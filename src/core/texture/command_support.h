@@ -8,6 +8,7 @@
 #include "base/rounding.h"
 #include "core/command.h"
 #include "core/texture/tex_obj.h"
+#include "geom/light/color_convert.h"
 
 namespace qm {
 
@@ -37,10 +38,7 @@ float ParamAsFraction(T value) {
   return Clamp(static_cast<float>(value) * (std::is_integral_v<T> ? kOneOver2To31 : 1.0f), 0.0f, 1.0f);
 }
 
-template <class T>
-Color ParamAsColor(const T* values) {
-  return {ParamAsFraction(values[0]), ParamAsFraction(values[1]), ParamAsFraction(values[2]),
-          ParamAsFraction(values[3])};
-}
+inline Color ParamAsColor(const GLfloat* values) { return ColorClamp01(ColorFromFloats(values)); }
+inline Color ParamAsColor(const GLint* values) { return ColorIntToClamped01(values); }
 
 }  // namespace qm

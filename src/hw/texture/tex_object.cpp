@@ -1,10 +1,10 @@
 #include "hw/texture/tex_object.h"
 
-#include <bit>
 #include <utility>
 
 #include "core/command.h"
 #include "core/memory.h"
+#include "geom/xform/matrix.h"
 #include "hw/texture/card_block.h"
 #include "hw/texture/card_memory.h"
 #include "hw/texture/texel_format.h"
@@ -39,8 +39,6 @@ GLenum ResolveInternalFormat(const TexLevelSpec& spec) {
   }
 }
 
-uint32_t Log2(int32_t side) { return side == 0 ? 0 : std::countr_zero(static_cast<uint32_t>(side)); }
-
 // Everything of a level but its memory.
 TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
   TexLevel level;
@@ -51,8 +49,8 @@ TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
   level.innerHeight = spec.height - 2 * spec.border;
   level.innerWidthFloat = static_cast<float>(level.innerWidth);
   level.innerHeightFloat = static_cast<float>(level.innerHeight);
-  level.log2Width = Log2(level.innerWidth);
-  level.log2Height = Log2(level.innerHeight);
+  level.log2Width = Log2Floor(static_cast<uint32_t>(level.innerWidth));
+  level.log2Height = Log2Floor(static_cast<uint32_t>(level.innerHeight));
   level.requestedFormat = spec.internalFormat;
   level.internalFormat = ResolveInternalFormat(spec);
 
