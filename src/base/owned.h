@@ -20,6 +20,11 @@ struct Allocator {
 
 inline constexpr size_t kAllocatorAlignment = 8;
 
+// The first address from `block` on that is a multiple of `alignment`, which is a power of two.
+QM_INLINE void* AlignUp(void* block, size_t alignment) {
+  return static_cast<char*>(block) + (-reinterpret_cast<uintptr_t>(block) & (alignment - 1));
+}
+
 // Zeroed bytes at any alignment.
 class OwnedBlock {
  public:
@@ -29,7 +34,7 @@ class OwnedBlock {
     size_t bytes;
     if (__builtin_mul_overflow(count, elementSize, &bytes) || bytes == 0 || bytes > PTRDIFF_MAX - slack) return;
     raw_ = allocator.allocate(bytes + slack);
-    if (raw_) data_ = static_cast<char*>(raw_) + (-reinterpret_cast<uintptr_t>(raw_) & (alignment - 1));
+    if (raw_) data_ = AlignUp(raw_, alignment);
   }
   OwnedBlock(OwnedBlock&& other) noexcept { Swap(other); }
   OwnedBlock& operator=(OwnedBlock&& other) noexcept {

@@ -3,8 +3,7 @@
 // chip and sends every register.
 #include "icd/access.h"
 
-#include <utility>
-
+#include "base/scoped_value.h"
 #include "hw/register_emit.h"
 #include "hw/texture/texture_table.h"
 #include "icd/command_buffer.h"
@@ -199,10 +198,8 @@ bool DevBeginDeviceAccess(GLContext& ctx) {
   AccessState& access = ctx.access;
   if (access.nesting == 0) {
     if (!ctx.drawable) return false;
-    const bool wasBlocked = std::exchange(access.recoveryBlocked, true);
-    const bool begun = access.beginRender(ctx);
-    access.recoveryBlocked = wasBlocked;
-    if (!begun) return false;
+    const ScopedValue blocked{access.recoveryBlocked, true};
+    if (!access.beginRender(ctx)) return false;
   }
   ++access.nesting;
   return true;

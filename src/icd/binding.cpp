@@ -1,5 +1,6 @@
 #include "icd/binding.h"
 
+#include "base/scoped_value.h"
 #include "core/context.h"
 #include "icd/device.h"
 #include "icd/direct_draw.h"
@@ -21,23 +22,24 @@ Drawable* FindUsableDrawable(IcdContext& record, HDC hdc) {
   if (GetPixelFormat(hdc) != record.pixelFormat) return nullptr;
 
   Drawable* drawable = IcdGetDrawable(hdc, window, record.visual);
-  if (!drawable || drawable->BuffersGone()) return nullptr;
+  if (!drawable || drawable->windowDestroyed) return nullptr;
   return drawable->core.frontBuffer.kind == BufferKind::kPrimary ? drawable : nullptr;
 }
 
-void Link(IcdContext& record, Drawable& drawable, HDC hdc) {
+// A refusal by the kernel driver does not fail the bind; drawing is dropped until it accepts.
+void IcdAttachDrawable(IcdContext& record, Drawable& drawable, HDC hdc) {
   ++drawable.useCount;
   drawable.icdContext = &record;
   record.drawable = &drawable;
   record.window = drawable.hwnd;
   record.hdc = hdc;
+  kDevice.attachDrawable(*record.glContext);
 }
 
-void Unlink(IcdContext& record) {
+void DetachDrawable(IcdContext& record) {
   Drawable& drawable = *record.drawable;
   record.drawable = nullptr;
   record.window = nullptr;
-  record.lastWindow = drawable.hwnd;
   record.ownerThread = kNoThread;
   IcdSetCurrentContext(*process.defaultContext);
 
@@ -49,10 +51,8 @@ void Unlink(IcdContext& record) {
 
 bool MakeCurrent(GLContext& ctx, Drawable& drawable) {
   // The context could not survive a rebind yet. What is found lost meanwhile is found again by its first access.
-  drawable.revalidating = true;
-  const bool current = ctx.ops.makeCurrent(ctx, drawable.flags);
-  drawable.revalidating = false;
-  return current;
+  const ScopedValue postponed{drawable.revalidating, true};
+  return ctx.ops.makeCurrent(ctx, drawable.flags);
 }
 
 }  // namespace
@@ -65,10 +65,9 @@ bool IcdBindContext(IcdContext& record, HDC hdc, SetProcTable setProcTable) {
   GLContext& ctx = *record.glContext;
   IcdSubclassWindow(*drawable);
   record.setProcTable = setProcTable;
-  Link(record, *drawable, hdc);
-  kDevice.attachDrawable(ctx);
+  IcdAttachDrawable(record, *drawable, hdc);
   if (!MakeCurrent(ctx, *drawable)) {
-    Unlink(record);
+    DetachDrawable(record);
     return false;
   }
   record.ownerThread = GetCurrentThreadId();
@@ -91,9 +90,10 @@ bool IcdReleaseCurrentContext() {
   if (&ctx == process.defaultContext) return true;
 
   IcdContext& record = *ctx.services.icdContext;
-  if (!record.drawable->BuffersGone()) SurfSetCoopLevel(record.drawable->topWindow, false);
+  SurfReleaseDestroyedWindow(*record.drawable);
+  if (!record.drawable->windowDestroyed) SurfSetCoopLevel(record.drawable->topWindow, false);
   if (!ctx.ops.loseCurrent(ctx)) return false;
-  Unlink(record);
+  DetachDrawable(record);
   return true;
 }
 

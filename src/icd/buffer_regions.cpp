@@ -15,12 +15,12 @@ namespace qm {
 
 // The surface is as large as the buffer's, and holds each pixel at its drawable coordinates.
 struct Region {
-  ~Region() { ReleaseInterface(surface); }
+  ~Region() { ReleaseInterface(regionSurface); }
 
   Region* next = nullptr;
   GLuint key = 0;
   GLenum type = 0;
-  IDirectDrawSurface* surface = nullptr;
+  IDirectDrawSurface* regionSurface = nullptr;
   int32_t width = 0;
   int32_t height = 0;
   int32_t bits = 0;
@@ -64,16 +64,16 @@ bool MatchBuffer(Region& region, const BufferObject& buffer) {
   if (BufSurfaceOf(buffer)->GetSurfaceDesc(&description) != DD_OK) return false;
   const auto width = static_cast<int32_t>(description.dwWidth);
   const auto height = static_cast<int32_t>(description.dwHeight);
-  if (region.surface && region.width == width && region.height == height && region.bits == buffer.bitsPerPixel &&
-      region.surface->IsLost() == DD_OK)
+  if (region.regionSurface && region.width == width && region.height == height && region.bits == buffer.bitsPerPixel &&
+      region.regionSurface->IsLost() == DD_OK)
     return true;
 
-  ReleaseInterface(region.surface);
+  ReleaseInterface(region.regionSurface);
   description.dwFlags &= ~DDSD_PITCH;
   if (buffer.kind == BufferKind::kPrimary) description.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
   IDirectDrawSurface* surface = nullptr;
   if (DdObject()->CreateSurface(&description, &surface, nullptr) != DD_OK) return false;
-  region.surface = surface;
+  region.regionSurface = surface;
   region.width = width;
   region.height = height;
   region.bits = buffer.bitsPerPixel;
@@ -189,7 +189,7 @@ void GLAPIENTRY glReadBufferRegion(GLuint key, GLint x, GLint y, GLsizei width, 
   auto copy = ClipCopy(InBuffer(core, *buffer, x, y, height), InRegion(core, region, x, y, height), width, height);
   if (!copy) return;
   ctx.procs.flush(ctx);
-  region.surface->Blt(&copy->to, BufSurfaceOf(*buffer), &copy->from, DDBLT_ASYNC, nullptr);
+  region.regionSurface->Blt(&copy->to, BufSurfaceOf(*buffer), &copy->from, DDBLT_ASYNC, nullptr);
 }
 
 void GLAPIENTRY glDrawBufferRegion(GLuint key, GLint x, GLint y, GLsizei width, GLsizei height, GLint xDest,
@@ -208,9 +208,9 @@ void GLAPIENTRY glDrawBufferRegion(GLuint key, GLint x, GLint y, GLsizei width, 
   if (!copy) return;
   ctx.procs.flush(ctx);
   if (buffer->kind == BufferKind::kPrimary)
-    SurfBltToPrimary(*core.self, copy->to, region.surface, &copy->from, DDBLT_ASYNC, nullptr);
+    SurfBltToPrimary(*core.self, copy->to, region.regionSurface, &copy->from, DDBLT_ASYNC, nullptr);
   else
-    BufSurfaceOf(*buffer)->Blt(&copy->to, region.surface, &copy->from, DDBLT_ASYNC, nullptr);
+    BufSurfaceOf(*buffer)->Blt(&copy->to, region.regionSurface, &copy->from, DDBLT_ASYNC, nullptr);
 }
 
 GLuint GLAPIENTRY glBufferRegionEnabled() {

@@ -7,7 +7,7 @@
 namespace qm {
 namespace {
 
-constexpr uintptr_t kAlignment = 2048;
+constexpr size_t kAlignment = 2048;
 
 void BufSystemRelease(BufferObject& buffer, DrawableCore& core, uint32_t) {
   if (!buffer.memory) return;
@@ -25,8 +25,7 @@ UpdateResult BufSystemUpdate(BufferObject& buffer, DrawableCore& core, BufferBit
     BufForgetMemory(buffer, core);
     if (!block) return UpdateResult::kFailed;
     buffer.memory = block;
-    buffer.address = static_cast<uint8_t*>(block) + (-reinterpret_cast<uintptr_t>(block) & (kAlignment - 1));
-    buffer.address2 = buffer.address;
+    buffer.address = buffer.address2 = static_cast<uint8_t*>(AlignUp(block, kAlignment));
     buffer.allocSize = needed;
   }
   buffer.pitch = buffer.basePitch = pitch;

@@ -5,6 +5,8 @@
 #include "core/command.h"
 #include "icd/access.h"
 #include "icd/escape.h"
+#include "icd/hw_lock.h"
+#include "icd/icd_context.h"
 #include "icd/locks.h"
 #include "wire/packets.h"
 
@@ -13,9 +15,19 @@ namespace {
 
 constinit std::atomic<bool> hardwareBound{true};
 
-uint32_t* Submit(GLContext& ctx) {
+bool IsPending(const CommandBuffer& commands) { return commands.write != commands.start; }
+
+// Leaves the buffer empty. False when its words were dropped.
+bool Submit(GLContext& ctx) {
   CmdSectionLock lock;
-  return HardwareBoundFlag() && !ctx.device.commands.discarding ? EscSubmitCommands(ctx) : nullptr;
+  CommandBuffer& commands = ctx.device.commands;
+  uint32_t* next = HardwareBoundFlag() && !commands.discarding ? EscSubmitCommands(ctx) : nullptr;
+  if (next) {
+    commands.end = next + (commands.end - commands.start);
+    commands.start = next;
+  }
+  commands.write = commands.start;
+  return next != nullptr;
 }
 
 }  // namespace
@@ -25,16 +37,26 @@ bool HardwareBoundFlag() { return hardwareBound.load(std::memory_order_relaxed);
 void SetHardwareBoundFlag(bool bound) { hardwareBound.store(bound, std::memory_order_relaxed); }
 
 void HwFlushCommandBuffer(GLContext& ctx) {
-  CommandBuffer& commands = ctx.device.commands;
-  if (uint32_t* next = Submit(ctx)) {
-    commands.end = next + (commands.end - commands.start);
-    commands.start = next;
-  } else {
-    // Register writes went with the dropped words, so the next access has to send them all.
-    ctx.access.mappedBuffers = {};
-    commands.discarding = ctx.access.held;
+  if (Submit(ctx)) return;
+  // Register writes went with the dropped words, so the next access has to send them all.
+  ctx.access.mappedBuffers = {};
+  ctx.device.commands.discarding = ctx.access.held;
+}
+
+void HwFlushIfPending(GLContext& ctx) {
+  CmdSectionLock lock;
+  if (IsPending(ctx.device.commands)) HwFlushCommandBuffer(ctx);
+}
+
+// Words are queued only inside a bracket, and submitted only inside the section.
+void HwFlushOtherContexts(GLContext& newcomer) {
+  const ChipExclusion exclusion{newcomer};
+  CmdSectionLock lock;
+  for (IcdContext* record = defaultIcdContext.next; record; record = record->next) {
+    GLContext& other = *record->glContext;
+    // Whoever has lost words also loses the chip, and so sends every register again.
+    if (IsPending(other.device.commands) && !Submit(other) && !HwStateWasLost(newcomer)) HwLockSetOwner(newcomer);
   }
-  commands.write = commands.start;
 }
 
 void HwFlushAndWait(GLContext& ctx) {

@@ -16,9 +16,12 @@ void SetHardwareBoundFlag(bool bound);
 void HwFlushCommandBuffer(GLContext& ctx);
 
 // The context's flush and finish procedure.
-inline void HwFlushIfPending(GLContext& ctx) {
-  if (ctx.device.commands.write != ctx.device.commands.start) HwFlushCommandBuffer(ctx);
-}
+void HwFlushIfPending(GLContext& ctx);
+
+// A context that has the chip to itself keeps words queued between its accesses, and they rely on the chip's registers
+// and on video memory staying as they are. This submits them for it, whichever thread it is on. The caller holds
+// IcdMutex, and the kernel driver has counted the newcomer already, so that nothing stays queued from then on.
+void HwFlushOtherContexts(GLContext& newcomer);
 
 // Where the next `words` words go; they must be fewer than a whole buffer holds.
 QM_INLINE uint32_t* HwReserveCommandSpace(GLContext& ctx, size_t words) {

@@ -14,18 +14,18 @@ namespace qm {
 namespace {
 
 GLContext* AllocateContext(const OsServices& services) {
-  constexpr uintptr_t kAlignment = alignof(GLContext);
-  void* block = services.calloc(1, sizeof(GLContext) + kAlignment);
+  void* block = services.calloc(1, sizeof(GLContext) + alignof(GLContext));
   if (!block) return nullptr;
-  void* aligned = static_cast<char*>(block) + (-reinterpret_cast<uintptr_t>(block) & (kAlignment - 1));
-  auto* ctx = new (aligned) GLContext();
+  auto* ctx = new (AlignUp(block, alignof(GLContext))) GLContext();
   ctx->device.allocation = block;
   return ctx;
 }
 
 bool AttachHardware(GLContext& ctx) {
   HwShadowDefaults(ctx);
-  return EscAcquireLockPage(ctx) && EscCreateHwContext(ctx) && EscAllocCommandBuffer(ctx);
+  if (!EscAcquireLockPage(ctx) || !EscCreateHwContext(ctx) || !EscAllocCommandBuffer(ctx)) return false;
+  HwFlushOtherContexts(ctx);
+  return true;
 }
 
 void UndoCreation(GLContext& ctx) {

@@ -64,8 +64,8 @@ void CtxInstallProcs(GLContext& ctx) {
 
 // The part of a context's set-up that has to wait for its first drawable.
 bool FinishContext(GLContext& ctx) {
-  if (!EscGetSharedInfo(ctx)) return false;
-  ctx.device.osGeneration = process.os.AtLeast(5, 0) ? OsGeneration::kWindows2000 : OsGeneration::kLegacy;
+  if (EscGetSharedInfo(ctx) != SharedInfoStatus::kOk) return false;
+  IcdSetOsGeneration(ctx);
   EscQueryHwInfo(ctx);
   CtxInitBufferRecords(ctx);
   CtxInstallProcs(ctx);
@@ -241,7 +241,7 @@ bool CtxDisplayNotPaletted(GLContext& ctx) {
   int height = 0;
   int bits = 0;
   ctx.services.getDrawableDims(ctx, width, height, bits);
-  return bits != 8;
+  return bits != kPalettedBits;
 }
 
 float HwPolygonOffsetResolution(const GLContext& ctx) {

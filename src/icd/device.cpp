@@ -8,15 +8,21 @@
 #include "icd/drawable.h"
 #include "icd/escape.h"
 #include "icd/feature_flags.h"
+#include "icd/hw_lock.h"
 #include "icd/pixel_formats.h"
 
 namespace qm {
 namespace {
 
+bool DevNullEntry() { return true; }
+
 bool DevProcessAttach() {
   DevDetectMmx();
   return true;
 }
+
+// The device layer holds nothing for the process.
+bool DevProcessDetach() { return true; }
 
 uint32_t DevGetHwContextHandle(const GLContext& ctx) { return ctx.device.hwContext; }
 
@@ -39,9 +45,10 @@ void DevEvictTextures(GLContext& ctx) {
 }  // namespace
 
 constexpr DeviceInterface kDevice{
+    .nullEntry = DevNullEntry,
     .videoMemoryBuffers = BufferBit::kBack | BufferBit::kDepth | BufferBit::kStencil | BufferBit::kAux,
     .processAttach = DevProcessAttach,
-    .processDetach = NopRoutine,
+    .processDetach = DevProcessDetach,
     .queryDisplayMode = SurfQueryDisplayMode,
     .refreshPixelFormats = DevRefreshPixelFormats,
     .resetPixelFormats = DevResetPixelFormats,
@@ -62,6 +69,8 @@ constexpr DeviceInterface kDevice{
     .saveTextures = TexDlSaveLevels,
     .waitIdle = HwWaitIdle,
     .flushIfFrontBuffer = FlushIfFrontBuffer,
+    .lockSecondary = HwLockSecondary,
+    .unlockSecondary = HwUnlockSecondary,
 };
 
 }  // namespace qm

@@ -15,10 +15,11 @@
 namespace qm {
 
 struct DeviceInterface {
+  bool (*nullEntry)();
   BufferMask videoMemoryBuffers;  // the buffers whose off-screen surfaces go into video memory
 
   bool (*processAttach)();
-  void (*processDetach)();
+  bool (*processDetach)();
 
   DisplayFormat (*queryDisplayMode)();
   int (*refreshPixelFormats)(PIXELFORMATDESCRIPTOR* destination, int index);
@@ -44,6 +45,8 @@ struct DeviceInterface {
   void (*saveTextures)(GLContext&);
   void (*waitIdle)(GLContext&);
   void (*flushIfFrontBuffer)(GLContext&);
+  void (*lockSecondary)(GLContext&);
+  void (*unlockSecondary)(GLContext&);
 };
 
 extern const DeviceInterface kDevice;

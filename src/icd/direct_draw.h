@@ -11,6 +11,8 @@ namespace qm {
 
 struct Drawable;
 
+inline constexpr int32_t kPalettedBits = 8;
+
 struct DisplayMode {
   int32_t width = 0;
   int32_t height = 0;

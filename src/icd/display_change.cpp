@@ -47,8 +47,8 @@ void ResizeAfresh(IcdContext& record) {
 
 void MoveToMode(IcdContext& record, const DisplayMode& mode) {
   Drawable& drawable = *record.drawable;
-  IcdSetDrawableFlags(record, Capability::kBadDepth, mode.bits == 8);
-  if (mode.bits == 8) {
+  IcdSetDrawableFlags(record, Capability::kBadDepth, mode.bits == kPalettedBits);
+  if (mode.bits == kPalettedBits) {
     drawable.surfaceMode = mode;
     return;
   }

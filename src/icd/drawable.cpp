@@ -2,7 +2,9 @@
 #include "icd/drawable.h"
 
 #include "icd/buffer_kinds.h"
+#include "icd/command_buffer.h"
 #include "icd/device.h"
+#include "icd/icd_context.h"
 #include "icd/locks.h"
 #include "icd/memory.h"
 #include "icd/name_lists.h"
@@ -142,6 +144,15 @@ void SurfReleaseBuffers(Drawable& drawable, uint32_t hwContext) {
     if (buffer->ops.release) buffer->ops.release(*buffer, core, hwContext);
     BufRetire(*buffer);
   }
+}
+
+void SurfReleaseDestroyedWindow(Drawable& drawable) {
+  if (!drawable.windowDestroyed || drawable.BuffersGone() || drawable.useCount != 1) return;
+  const IcdContext* own = IcdFindOwnContext(drawable.hwnd);
+  if (!own) return;
+  HwFlushAndWait(*own->glContext);
+  drawable.releaseBuffers(drawable, 0);
+  drawable.releaseBuffers = nullptr;
 }
 
 }  // namespace qm

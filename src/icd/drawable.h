@@ -49,7 +49,8 @@ struct Drawable {
 
   bool revalidate = false;    // the surfaces have to be made again and the context's buffers rebound
   bool revalidating = false;  // no further revalidation may start
-  void (*releaseBuffers)(Drawable&, uint32_t hwContext) = nullptr;  // null once the window is destroyed
+  bool windowDestroyed = false;
+  void (*releaseBuffers)(Drawable&, uint32_t hwContext) = nullptr;  // null once it has run
 
   DrawableCore core;
 
@@ -70,6 +71,10 @@ void IcdDestroyAllDrawables();
 [[nodiscard]] bool SurfSetupWindowBuffers(Drawable& drawable, VisualRecord& visual);
 [[nodiscard]] bool SurfSetupMemoryBuffers(Drawable& drawable, VisualRecord& visual);
 void SurfReleaseBuffers(Drawable& drawable, uint32_t hwContext);
+
+// Releases the buffers of a destroyed window, unless another thread's context may be drawing to them. The last such
+// thread does it at its next access or release. The caller holds IcdMutex.
+void SurfReleaseDestroyedWindow(Drawable& drawable);
 
 // Reads the client area's position and size again.
 void SurfUpdateGeometry(Drawable& drawable);

@@ -1,6 +1,7 @@
 // What the GL core sees of the window that a context draws to.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,7 +44,9 @@ struct DrawableCore {
   BufferObject depthBuffer;
   BufferObject stencilBuffer;
   BufferObject ownershipMask;  // one bit a pixel, set where the window is visible
-  uint32_t generation = 0;     // changes whenever the window moves or the memory of a buffer is given up
+
+  // Changes whenever the window moves or is destroyed, or the memory of a buffer is given up.
+  std::atomic<uint32_t> generation = 0;
 
   // The visible parts of the bounds in drawable coordinates; current inside an access bracket on the front buffer.
   uint32_t visibleRectCount = 0;

@@ -62,12 +62,12 @@ uint32_t InHeap(uint32_t operation, VideoHeap heap) {
 
 }  // namespace
 
-bool EscGetSharedInfo(GLContext& ctx) {
+SharedInfoStatus EscGetSharedInfo(GLContext& ctx) {
   DeviceState& device = ctx.device;
-  if (device.hasSharedInfo) return true;
+  if (device.hasSharedInfo) return SharedInfoStatus::kOk;
   if (sharedInfoUsers == 0) {
     const auto answer = Ask(EscapeDc::OfScreen(ctx), GetSharedInfoRequest{});
-    if (!answer) return false;
+    if (!answer) return SharedInfoStatus::kRefused;
     sharedInfo = *answer;
   }
   ++sharedInfoUsers;
@@ -75,7 +75,7 @@ bool EscGetSharedInfo(GLContext& ctx) {
   device.registers = FromWireAddress<volatile uint32_t>(sharedInfo.registers);
   device.heapBase = FromWireAddress<uint8_t>(sharedInfo.heapBase);
   device.aperture = FromWireAddress<uint8_t>(sharedInfo.aperture);
-  return true;
+  return SharedInfoStatus::kOk;
 }
 
 void EscReleaseSharedInfo(GLContext& ctx) {

@@ -37,8 +37,10 @@ struct VideoMemoryCall {
 // The idle escape. Returns once the chip has executed all that has been submitted.
 void EscWaitIdle(GLContext& ctx);
 
+enum class SharedInfoStatus { kOk = 0, kRefused = 1 };
+
 // The process holds one copy of the shared information, and each context that got it one reference.
-[[nodiscard]] bool EscGetSharedInfo(GLContext& ctx);
+[[nodiscard]] SharedInfoStatus EscGetSharedInfo(GLContext& ctx);
 void EscReleaseSharedInfo(GLContext& ctx);
 
 [[nodiscard]] bool EscAcquireLockPage(GLContext& ctx);

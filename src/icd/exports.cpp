@@ -26,11 +26,15 @@ const DispatchTable* BindNoContext(GLContext& current) {
   return &CtxCurrentDispatchBlock();
 }
 
+ExtensionEntry IcdGetProcAddress(const char* name) {
+  return &IcdGetCurrentContext() != process.defaultContext && name ? FindExtensionEntry(name) : nullptr;
+}
+
 }  // namespace
 
 QM_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return IcdProcessAttach(instance);
-  if (reason == DLL_PROCESS_DETACH) IcdProcessDetach();
+  if (reason == DLL_PROCESS_DETACH) return IcdProcessDetach();
   if (reason == DLL_THREAD_ATTACH) IcdThreadSetup();
   if (reason == DLL_THREAD_DETACH) IcdThreadCleanup();
   return TRUE;
@@ -49,12 +53,9 @@ QM_EXPORT ContextHandle WINAPI DrvCreateContext(HDC hdc) { return DrvCreateLayer
 
 QM_EXPORT const DispatchTable* WINAPI DrvSetContext(HDC hdc, ContextHandle handle, SetProcTable setProcTable) {
   GLContext& current = IcdGetCurrentContext();
-  IcdContext& bound = *current.services.icdContext;
-  if (handle != 0 && bound.handle == handle && bound.hdc == hdc) {
-    if (bound.tableReset) CtxLoadDispatch(current);
-    bound.tableReset = false;
+  const IcdContext& bound = *current.services.icdContext;
+  if (handle != 0 && bound.handle == handle && bound.hdc == hdc && !bound.tableReset)
     return &current.ops.dispatchBlock(current);
-  }
 
   IcdMutexLock lock;
   if (!IsWindowDc(hdc) && GetObjectType(hdc) != OBJ_MEMDC) return nullptr;
@@ -88,9 +89,7 @@ QM_EXPORT BOOL WINAPI DrvShareLists(ContextHandle sourceHandle, ContextHandle re
 
 QM_EXPORT BOOL WINAPI DrvCopyContext(ContextHandle, ContextHandle, UINT) { return FALSE; }
 
-QM_EXPORT ExtensionEntry WINAPI DrvGetProcAddress(LPCSTR name) {
-  return name && &IcdGetCurrentContext() != process.defaultContext ? FindExtensionEntry(name) : nullptr;
-}
+QM_EXPORT ExtensionEntry WINAPI DrvGetProcAddress(LPCSTR name) { return IcdGetProcAddress(name); }
 
 // The chip has no overlay or underlay planes.
 

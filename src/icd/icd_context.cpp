@@ -28,6 +28,12 @@ void IcdUnlinkContext(IcdContext& record) {
   if (record.next) record.next->prev = record.prev;
 }
 
+bool IcdCreateGlContext(IcdContext& record) {
+  record.visual = IcdVisualFromPfd(record.pfd);
+  record.glContext = kDevice.createContext(IcdServicesFor(&record), record.visual);
+  return record.glContext != nullptr;
+}
+
 uint32_t ChannelMask(unsigned bits, unsigned shift) {
   return bits > 32 || shift >= 32 ? 0 : static_cast<uint32_t>(((uint64_t{1} << bits) - 1) << shift);
 }
@@ -71,14 +77,12 @@ IcdContext* IcdCreateContext(HDC hdc) {
   if (!record) return nullptr;
   record->pixelFormat = pixelFormat;
   record->pfd = pfd;
-  record->visual = IcdVisualFromPfd(pfd);
   record->hdc = hdc;
   record->window = record->lastWindow = WindowFromDC(hdc);
 
   IcdMutexLock lock;
   record->handle = nextHandle++;
-  record->glContext = kDevice.createContext(IcdServicesFor(record), record->visual);
-  if (!record->glContext) {
+  if (!IcdCreateGlContext(*record)) {
     IcdDelete(record);
     return nullptr;
   }

@@ -30,7 +30,7 @@ struct IcdContext {
   Drawable* drawable = nullptr;  // null while unbound
   HDC hdc = nullptr;             // of the creation, and then of the last bind
   HWND window = nullptr;         // null after a release
-  HWND lastWindow = nullptr;     // the window that the deletion gives back
+  HWND lastWindow = nullptr;     // of the last bind that succeeded; the deletion gives it back
   SetProcTable setProcTable = nullptr;
 
   bool boundOnce = false;   // the surfaces have been validated for this context in the present display mode

@@ -15,7 +15,7 @@ void IcdUnlock();
 void IcdEnterPrimarySection();
 void IcdLeavePrimarySection();
 
-// Held around the submission of a command buffer.
+// Held around the submission of a command buffer, and around any look at one from outside an access bracket.
 void IcdEnterCmdSection();
 void IcdLeaveCmdSection();
 

@@ -30,9 +30,13 @@ bool ReadOsVersion() {
   return info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
-// Contexts that the application has not deleted are not freed, for their threads may be anywhere.
-void IcdDestroyAllContexts() {
+// When the process ends, its other threads have been stopped wherever they were.
+void ClearStaleLocks() {
   for (IcdContext* record = defaultIcdContext.next; record; record = record->next) HwClearStaleLock(*record->glContext);
+}
+
+// Contexts that the application has not deleted are not freed.
+void IcdDestroyAllContexts() {
   defaultIcdContext = {};
 
   GLContext& defaultContext = *process.defaultContext;
@@ -64,15 +68,16 @@ bool IcdProcessAttach(HINSTANCE instance) {
   return false;
 }
 
-void IcdProcessDetach() {
-  if (!process.defaultContext) return;
+bool IcdProcessDetach() {
+  if (!process.defaultContext) return true;
   IcdDestroyHookWindow();
-  kDevice.processDetach();
+  if (!kDevice.processDetach()) return false;
 
   GLContext& current = IcdGetCurrentContext();
   IcdThreadCleanup();
   {
     IcdMutexLock lock;
+    ClearStaleLocks();  // the eviction waits for the lock
     if (&current != process.defaultContext) {
       HwFlushAndWait(current);
       kDevice.evictTextures(current);
@@ -83,6 +88,7 @@ void IcdProcessDetach() {
   SurfReleaseAll();
   IcdDestroyLocks();
   WriteContextSlot(nullptr);
+  return true;
 }
 
 void IcdThreadSetup() { WriteContextSlot(process.defaultContext); }
@@ -97,5 +103,9 @@ GLContext& IcdGetCurrentContext() {
 }
 
 void IcdSetCurrentContext(GLContext& ctx) { WriteContextSlot(&ctx); }
+
+void IcdSetOsGeneration(GLContext& ctx) {
+  ctx.device.osGeneration = process.os.AtLeast(5, 0) ? OsGeneration::kWindows2000 : OsGeneration::kLegacy;
+}
 
 }  // namespace qm

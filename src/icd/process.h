@@ -30,7 +30,7 @@ struct Process {
 extern constinit Process process;
 
 [[nodiscard]] bool IcdProcessAttach(HINSTANCE instance);
-void IcdProcessDetach();
+bool IcdProcessDetach();
 
 void IcdThreadSetup();
 void IcdThreadCleanup();
@@ -38,5 +38,7 @@ void IcdThreadCleanup();
 // Sets the thread up first if it is older than the driver and so never saw a thread attach.
 GLContext& IcdGetCurrentContext();
 void IcdSetCurrentContext(GLContext& ctx);
+
+void IcdSetOsGeneration(GLContext& ctx);
 
 }  // namespace qm

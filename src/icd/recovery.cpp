@@ -56,7 +56,8 @@ bool HwRefreshBuffers(GLContext& ctx) {
   const RecoveryScope scope{ctx};
   IcdMutexLock lock;
   Drawable& drawable = *ctx.drawable->self;
-  if (drawable.BuffersGone()) return false;
+  SurfReleaseDestroyedWindow(drawable);
+  if (drawable.windowDestroyed) return false;
   if (SurfDepthIsStale(drawable, ctx)) {
     drawable.revalidate = true;
     SurfRevalidateDrawable(drawable);

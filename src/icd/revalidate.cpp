@@ -1,5 +1,6 @@
 #include "icd/revalidate.h"
 
+#include "base/scoped_value.h"
 #include "core/context.h"
 #include "icd/buffer_kinds.h"
 #include "icd/command_buffer.h"
@@ -122,7 +123,7 @@ void SurfRevalidate(IcdContext& record) {
 void SurfRevalidateDrawable(Drawable& drawable) {
   IcdMutexLock lock;
   IcdContext* record = IcdFindOwnContext(drawable.hwnd);
-  if (!record || drawable.revalidating || drawable.BuffersGone()) return;
+  if (!record || drawable.revalidating || drawable.windowDestroyed) return;
   if (IcdSpecialWindowPresent() && !IcdIsSpecialWindow(drawable.hwnd)) return;
 
   if (const auto mode = SurfGetScreenSize()) {
@@ -131,9 +132,9 @@ void SurfRevalidateDrawable(Drawable& drawable) {
     drawable.surfaceMode = *mode;
     drawable.displayDepth = mode->bits;
   }
-  if (drawable.displayDepth == 8) return;
+  if (drawable.displayDepth == kPalettedBits) return;
 
-  drawable.revalidating = true;
+  const ScopedValue running{drawable.revalidating, true};
   HwFlushAndWait(*record->glContext);
   SurfUpdateGeometry(drawable);
   DrawableCore& core = drawable.core;
@@ -142,7 +143,6 @@ void SurfRevalidateDrawable(Drawable& drawable) {
   drawable.revalidate = true;
   SurfRevalidate(*record);
   SurfResetClipper(drawable);
-  drawable.revalidating = false;
 }
 
 bool SurfDepthIsStale(const Drawable& drawable, const GLContext& ctx) {

@@ -23,10 +23,14 @@ void Restore(SavedRecord& saved) {
   saved.record = nullptr;
 }
 
+int32_t HwApertureStride(const SwBuffer& record) {
+  return static_cast<int32_t>(kApertureRowPixels) * record.bytesPerPixel;
+}
+
 void AimWindow(GLContext& ctx, uint32_t window, SwBuffer& record) {
   ctx.device.registers[ApertureRegister(window)] = HwTileWordOfBuffer(ctx, record).bits;
   record.base = ctx.device.aperture + window * kApertureWindowBytes;
-  record.strideBytes = static_cast<int32_t>(kApertureRowPixels) * record.bytesPerPixel;
+  record.strideBytes = HwApertureStride(record);
 }
 
 void PrepareColor(GLContext& ctx, ColorBuffer& record) {

@@ -38,11 +38,11 @@ void ParkHardware(GLContext& ctx) {
   kDevice.saveTextures(ctx);
 }
 
-void OnDestroy(Drawable& drawable, IcdContext* own) {
-  if (drawable.useCount == 0 || drawable.BuffersGone()) return;
-  if (own) HwFlushAndWait(*own->glContext);
-  drawable.releaseBuffers(drawable, 0);
-  drawable.releaseBuffers = nullptr;
+void OnDestroy(Drawable& drawable) {
+  if (drawable.useCount == 0) return;
+  drawable.windowDestroyed = true;
+  ++drawable.core.generation;
+  SurfReleaseDestroyedWindow(drawable);
 }
 
 void OnSetFocus(IcdContext& own) {
@@ -113,7 +113,7 @@ void OnPowerBroadcast(Drawable& drawable, IcdContext* own, WPARAM event) {
 void HandleMessage(Drawable& drawable, UINT message, WPARAM wParam, LPARAM lParam) {
   IcdContext* own = IcdFindOwnContext(drawable.hwnd);
   switch (message) {
-    case WM_DESTROY: return OnDestroy(drawable, own);
+    case WM_DESTROY: return OnDestroy(drawable);
     case WM_NCPAINT: return OnNonClientPaint(drawable, own);
     case WM_POWERBROADCAST: return OnPowerBroadcast(drawable, own, wParam);
     case WM_TIMER:

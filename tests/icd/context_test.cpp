@@ -139,6 +139,15 @@ TEST_F(ContextTest, OnlyAnotherWindowResetsViewportAndScissor) {
   EXPECT_TRUE(ShowsFrame(Swap({WindowFromDC(other), other})));
 }
 
+TEST_F(ContextTest, AFailedBindToAnotherWindowDoesNotCountAsOne) {
+  Open(WindowAt());
+  const HDC other = NewDc({300, 200, 64, 32}, kDepth16);
+  faults().Refuse("CreateDIBSection", 1);
+  EXPECT_FALSE(wglMakeCurrent(other, context()));
+  ASSERT_TRUE(wglMakeCurrent(other, context()));
+  EXPECT_EQ(GetRect(GL_VIEWPORT), (sim::Rect{0, 0, 64, 32}));
+}
+
 TEST_F(ContextTest, AReleaseSubmitsQueuedDrawing) {
   Open(WindowAt());
   glDrawBuffer(GL_FRONT);

@@ -12,6 +12,7 @@
 #include "icd/swap_hints.h"
 #include "icd/visible_rects.h"
 #include "sim/machine.h"
+#include "wire/escape.h"
 
 namespace qm {
 namespace {
@@ -69,6 +70,34 @@ TEST_F(IcdUnitTest, DibSectionsHaveAlignedRowsAndOnlyGrow) {
     }
     buffer.ops.release(buffer, drawable.core, 0);
   }
+}
+
+TEST_F(IcdUnitTest, ADepthBlockIsResizedInPlace) {
+  ASSERT_TRUE(IcdProcessAttach(nullptr));
+  Drawable drawable;
+  drawable.core.self = &drawable;
+  BufferObject depth;
+  BufInitDepth(depth, 24);
+  for (const auto& [side, pitch] : {std::pair{1, 256}, {100, 768}}) {
+    drawable.width = drawable.height = side;
+    EXPECT_EQ(depth.ops.update(depth, drawable.core, BufferBit::kDepth), UpdateResult::kReady);
+    EXPECT_EQ(depth.basePitch, pitch);
+  }
+  EXPECT_EQ(machine_.Escapes(EscapeCode::kVideoMemory), 2);
+  depth.ops.release(depth, drawable.core, 0);
+  IcdProcessDetach();
+}
+
+TEST_F(IcdUnitTest, OnlyFormatsOfTheDisplaysDepthAreListed) {
+  machine_.OpenWindow({});  // the mode is read in exclusive mode, which needs a foreground window
+  ASSERT_TRUE(IcdProcessAttach(nullptr));
+  PIXELFORMATDESCRIPTOR formats[] = {{.cColorBits = 16}, {.cColorBits = 32}, {.cColorBits = 32}};
+  const PIXELFORMATDESCRIPTOR* list[1] = {};
+  EXPECT_EQ(PfdFilterByMode(formats, list), 1);
+  EXPECT_EQ(list[0], &formats[1]);
+  EXPECT_EQ(formats[1].cRedShift, 16);
+  EXPECT_EQ(DevRefreshPixelFormats(&formats[0], 0), 0);
+  IcdProcessDetach();
 }
 
 uint32_t FeatureWord(sim::MachineConfig config) {

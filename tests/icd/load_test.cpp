@@ -69,6 +69,7 @@ TEST_F(LoadTest, DeletingEveryContextGivesEverythingBack) {
 TEST_F(LoadTest, UnloadingUnderABoundContextRestoresTheWindow) {
   Open(WindowAt());
   DrawFrame();
+  machine().LockPage().lockBits = qm::kBothLockBits;  // as a thread leaves them that is stopped while it draws
   machine().UnloadDriver();
   EXPECT_TRUE(machine().HasOwnProcedure(window()));
 }

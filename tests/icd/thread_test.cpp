@@ -1,5 +1,7 @@
 // Contexts on several threads.
+#include <atomic>
 #include <barrier>
+#include <chrono>
 #include <thread>
 
 #include "tests/icd/icd_test.h"
@@ -59,6 +61,71 @@ TEST_F(ThreadTest, ThreadsKeepTheirOwnStateAndWindows) {
   for (int i = 0; i < kThreads; ++i) threads.emplace_back(work, i, NewDc({7 + 50 * i, 9, 32, 32}));
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(machine().LockPage().lockBits, 0u);
+}
+
+// What a context queued while it was alone relies on registers and textures that a newcomer replaces.
+TEST_F(ThreadTest, ANewcomerDoesNotOvertakeQueuedDrawing) {
+  Open(WindowAt());
+  UseTexture();
+  LoadImage2D(GL_RGBA8, 8, 8, Solid(kRed));
+  ClearTo(kBlue);
+  DrawTexture({100, 50, 0, 0});
+  glFlush();
+  DrawTexture(kSquare);
+
+  GlWindow other;
+  std::thread([&] {
+    other = AddWindow(WindowAt({300, 200, 64, 64}));
+    ClearTo(kGreen);
+    DrawRect({0, 0, 1, 1}, kGreen);
+    wglMakeCurrent(nullptr, nullptr);
+  }).join();
+  EXPECT_TRUE(ShowsFrame(Present()));
+  EXPECT_EQ(Swap(other).Count(kGreen), 64 * 64);
+}
+
+TEST_F(ThreadTest, AWindowCanBeClosedWhileAnotherThreadDrawsToIt) {
+  for (Path path : kPaths) {
+    Open({.path = path});
+    wglMakeCurrent(nullptr, nullptr);
+    std::atomic<bool> closed = false;
+    std::barrier started(2);
+    std::thread renderer([&] {
+      wglMakeCurrent(dc(), context());
+      started.arrive_and_wait();
+      while (!closed) DrawFrame();
+      DrawFrame();
+      EXPECT_EQ(machine().TakeCensus().depthBlocks, 0);
+      wglMakeCurrent(nullptr, nullptr);
+    });
+    started.arrive_and_wait();
+    machine().CloseWindow(window());
+    closed = true;
+    renderer.join();
+  }
+}
+
+TEST_F(ThreadTest, SurfacesAreNotMadeAgainWhileASpecialWindowIsInFront) {
+  Boot();
+  const HDC dc = NewDc(kClient, {}, kSpecialClass);
+  ASSERT_TRUE(wglMakeCurrent(dc, wglCreateContext(dc)));
+  machine().Suspend();
+  machine().ChangeMode({800, 600, 16});
+  machine().Resume();
+  machine().Focus(machine().Cover({500, 500, 10, 10}, kSpecialClass));
+
+  const HWND ordinary = machine().Cover({600, 500, 10, 10});
+  std::atomic<bool> steppedBack = false;
+  std::thread user([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    steppedBack = true;
+    machine().Focus(ordinary);
+  });
+  ClearTo(kBlue);
+  EXPECT_TRUE(steppedBack);
+  user.join();
+  SwapBuffers(dc);
+  EXPECT_EQ(Screen().Count(kBlue), 200 * 100);
 }
 
 // The messages arrive on this thread, and the drawing is done on another.

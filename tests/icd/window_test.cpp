@@ -193,6 +193,18 @@ TEST_F(SleepTest, TheKernelDriverReportsTheHardwareTaken) {
   }
 }
 
+TEST_F(SleepTest, OneWindowClassIsNotWokenByARepaintWithoutTheFocus) {
+  for (const auto& [className, wakes] : {std::pair{"Quake 2", false}, {"Quake 22", true}}) {
+    Boot();
+    const HDC dc = NewDc(kClient, {}, className);
+    ASSERT_TRUE(wglMakeCurrent(dc, wglCreateContext(dc)));
+    machine().SetHardwareActive(false);
+    machine().Send(WindowFromDC(dc), WM_KILLFOCUS);
+    machine().Send(WindowFromDC(dc), WM_NCPAINT);
+    EXPECT_EQ(Submits(), wakes) << className;
+  }
+}
+
 TEST_F(SleepTest, AScreenSaverCountsOnlyWithASpecialWindow) {
   machine().Send(window(), WM_SYSCOMMAND, SC_SCREENSAVE);
   EXPECT_TRUE(Submits());
