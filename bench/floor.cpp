@@ -32,6 +32,8 @@ unsigned Project(Batch& batch) {
   const auto [x, y, z, w] = batch.columns;
   const __m128 scale = batch.viewportScale, offset = batch.viewportOffset;
   unsigned codes = 0;
+  // A slack unit would flatter the driver. Unrolled, the loop is a little faster, and steadier on a busy host.
+#pragma GCC unroll 4
   for (int i = 0; i < kBatch; ++i) {
     const __m128 p = batch.positions[i];
     const __m128 clip = x * Spread<0>(p) + y * Spread<1>(p) + z * Spread<2>(p) + w * Spread<3>(p);
