@@ -74,7 +74,8 @@ HRESULT DdSurface::Blt(RECT* toRect, IDirectDrawSurface* source, RECT* from, DWO
   if (const HRESULT error = IsLost()) return error;
   const Pixels& pixels = surface_->pixels;
   const RECT to = toRect ? *toRect : pixels.Extent();
-  if (IsEmpty(to) || !Encloses(pixels.Extent(), to)) return DDERR_INVALIDRECT;
+  // A clipper cuts the rectangle down to the screen. Without one it has to fit.
+  if (IsEmpty(to) || (!clipper_ && !Encloses(pixels.Extent(), to))) return DDERR_INVALIDRECT;
   const Region area = clipper_ ? clipper_->VisiblePart(*system, to) : Region(to);
 
   CommandQueue& queue = system->kernel.queue;

@@ -12,8 +12,8 @@ namespace sim {
 // The x87's control word, and which of its registers are in use.
 uint32_t FloatingPointState();
 
-// Pushes the words on a stack that lies `skew` bytes off a 16-byte boundary, and calls. Zero if the entry removed exactly
-// those words and kept the registers that it has to. Only in the 32-bit build.
+// Pushes the words on a stack that lies `skew` bytes off a 16-byte boundary, and calls. Zero if the entry removed
+// exactly those words and kept the registers that it has to. Only in the 32-bit build.
 extern "C" uint32_t CallWithWords(void* entry, const uint32_t* words, uint32_t count, uint32_t skew);
 
 // False if the stack, a kept register or the floating-point unit is not as it should be afterwards.

@@ -84,7 +84,7 @@ TEST_F(EntriesTest, ExtensionEntriesReturnCleanly) {
   Bind();
   DispatchTable entries;
 #define QM_COMMAND(result, name, parameters)
-#define QM_EXTENSION_COMMAND(result, name, parameters) \
+#define QM_EXTENSION_COMMAND(result, name, parameters)                                               \
   entries.name = reinterpret_cast<decltype(entries.name)>(machine().driver().GetProcAddress(#name)); \
   ASSERT_NE(entries.name, nullptr);
 #include "api/commands.def"

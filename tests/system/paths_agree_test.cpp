@@ -7,8 +7,8 @@ namespace {
 
 constexpr uint32_t kSeeds = 40;
 
-// The chip places vertices to 1/256 of a pixel, so about one in 256 of the pixels along an edge can go either way. A scene
-// has up to some 3000 of those.
+// The chip places vertices to 1/256 of a pixel, so about one in 256 of the pixels along an edge can go either way. A
+// scene has up to some 3000 of those.
 constexpr int kEdgePixels = 12;
 
 class PathsAgreeTest : public GlTest {
@@ -28,8 +28,10 @@ class PathsAgreeTest : public GlTest {
     return images;
   }
 
-  static void ExpectSame(const std::vector<sim::Image>& actual, const std::vector<sim::Image>& expected, int tolerance) {
-    for (uint32_t seed = 0; seed < kSeeds; ++seed) EXPECT_TRUE(SameImage(actual[seed], expected[seed], tolerance, kEdgePixels)) << "seed " << seed;
+  static void ExpectSame(const std::vector<sim::Image>& actual, const std::vector<sim::Image>& expected,
+                         int tolerance) {
+    for (uint32_t seed = 0; seed < kSeeds; ++seed)
+      EXPECT_TRUE(SameImage(actual[seed], expected[seed], tolerance, kEdgePixels)) << "seed " << seed;
   }
 };
 
@@ -40,7 +42,8 @@ TEST_F(PathsAgreeTest, ListsAndArraysDrawExactlyWhatVerticesDo) {
     Open({.path = path});
     for (uint32_t seed = 0; seed < kSeeds; ++seed) {
       const sim::Image expected = Render(seed, Repertoire::kEverything);
-      for (Submission submission : {Submission::kList, Submission::kDrawArrays, Submission::kDrawElements, Submission::kLockedElements}) {
+      for (Submission submission :
+           {Submission::kList, Submission::kDrawArrays, Submission::kDrawElements, Submission::kLockedElements}) {
         EXPECT_TRUE(SameImage(Render(seed, Repertoire::kEverything, submission), expected))
             << "seed " << seed << ", submission " << static_cast<int>(submission) << ", " << path;
       }
@@ -51,14 +54,16 @@ TEST_F(PathsAgreeTest, ListsAndArraysDrawExactlyWhatVerticesDo) {
 TEST_F(PathsAgreeTest, ChipAndSoftwareDrawAlike) {
   // Each rounds in its own places: a level for the vertex colour, for each texture unit, and for blending.
   constexpr int kTolerance = 4;
-  ExpectSame(RenderAll({.path = Path::kChip}, Repertoire::kCommonGround), RenderAll({.path = Path::kSoftware}, Repertoire::kCommonGround), kTolerance);
+  ExpectSame(RenderAll({.path = Path::kChip}, Repertoire::kCommonGround),
+             RenderAll({.path = Path::kSoftware}, Repertoire::kCommonGround), kTolerance);
 }
 
 TEST_F(PathsAgreeTest, EveryProcessorVariantDrawsWhatThePlainCodeDoes) {
   // The variants order their arithmetic differently, which can tip one rounding, and a blend can double that.
   constexpr int kTolerance = 2;
   constexpr char kOptions[] = "Software\\Korvane\\Quillmarsh\\OpenGL";
-  const auto plain = RenderAll({.machine = {.registry = {{kOptions, "SSE", "Off"}, {kOptions, "3DNow", "Off"}}}}, Repertoire::kEverything);
+  const auto plain = RenderAll({.machine = {.registry = {{kOptions, "SSE", "Off"}, {kOptions, "3DNow", "Off"}}}},
+                               Repertoire::kEverything);
   for (sim::Cpu cpu : sim::RunnableCpus()) {
     SCOPED_TRACE(static_cast<int>(cpu));
     ExpectSame(RenderAll({.machine = {.cpu = cpu}}, Repertoire::kEverything), plain, kTolerance);

@@ -77,14 +77,17 @@ void SetTexture(Dice& dice, bool everything, bool lastUnit) {
   const auto phases = dice.Floats<4>(0, 6);
   const auto waves = [&](int x, int y) {
     uint32_t texel = 0;
-    for (float phase : phases) texel = texel << 8 | std::lround(170 + 40 * std::sin(x * M_PI / 4 + phase) + 40 * std::cos(y * M_PI / 4 - phase));
+    for (float phase : phases)
+      texel = texel << 8 | std::lround(170 + 40 * std::sin(x * M_PI / 4 + phase) + 40 * std::cos(y * M_PI / 4 - phase));
     return texel;
   };
   glEnable(GL_TEXTURE_2D);
   const GLenum format = dice.Pick({GL_RGBA8, GL_RGB8, GL_RGBA4, GL_RGB5, everything ? GL_COMPRESSED_RGB_ARB : GL_RGB4});
   for (int level = 0; level < 4; ++level) LoadImage2D(format, 8 >> level, 8 >> level, waves, level);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, everything ? dice.Pick({GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR}) : GL_LINEAR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, dice.Pick({GL_MODULATE, GL_REPLACE, GL_DECAL, everything || lastUnit ? GL_ADD : GL_MODULATE}));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  everything ? dice.Pick({GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR}) : GL_LINEAR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
+            dice.Pick({GL_MODULATE, GL_REPLACE, GL_DECAL, everything || lastUnit ? GL_ADD : GL_MODULATE}));
   if (dice.OneIn(4)) {
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, dice.Pick({GL_OBJECT_LINEAR, GL_EYE_LINEAR, GL_SPHERE_MAP}));
     for (GLenum plane : {GL_OBJECT_PLANE, GL_EYE_PLANE}) glTexGenfv(GL_S, plane, dice.Floats<4>(-0.3f, 0.3f).data());
@@ -146,7 +149,8 @@ void DrawImmediate(GLenum mode, const std::vector<MeshVertex>& mesh) {
   for (const MeshVertex& vertex : mesh) {
     glColor4ubv(vertex.color.data());
     glNormal3fv(vertex.normal.data());
-    for (int unit = 0; unit < kUnits; ++unit) glMultiTexCoord2fvARB(GL_TEXTURE0_ARB + unit, vertex.texCoord[unit].data());
+    for (int unit = 0; unit < kUnits; ++unit)
+      glMultiTexCoord2fvARB(GL_TEXTURE0_ARB + unit, vertex.texCoord[unit].data());
     glVertex3fv(vertex.position.data());
   }
   glEnd();
@@ -189,8 +193,10 @@ void DrawRandomScene(uint32_t seed, Repertoire repertoire, Submission submission
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     SetState(dice, everything);
     // A random polygon would not be convex, and then nothing says how it is to be drawn.
-    const GLenum mode = everything ? dice.Below(GL_POLYGON) : dice.Pick({GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN});
-    // Nor are these quads flat, so their diagonal shows; and that depends on whether their piece of the mesh is clipped.
+    const GLenum mode =
+        everything ? dice.Below(GL_POLYGON) : dice.Pick({GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN});
+    // Nor are these quads flat, so their diagonal shows; and that depends on whether their piece of the mesh is
+    // clipped.
     const std::vector<MeshVertex> mesh = MakeMesh(dice, mode <= GL_TRIANGLE_STRIP && dice.OneIn(3));
     submission <= Submission::kList ? DrawImmediate(mode, mesh) : DrawFromArrays(mode, mesh, submission);
     glPopAttrib();
