@@ -120,6 +120,24 @@ TEST_F(PixelTransferTest, RectanglesAreTexturedAndFoggedAsTheRasterPosition) {
   }
 }
 
+// A quarter of the way into linear fog: at the raster position's own distance, not at its fog factor.
+TEST_F(PixelTransferTest, RectanglesAreFoggedAtTheDistanceOfTheRasterPosition) {
+  OpenSmall();
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 0);
+  glFogf(GL_FOG_END, 2);
+  glFogfv(GL_FOG_COLOR, std::array<float, 4>{0, 0, 1, 1}.data());
+  SetColor(kRed);
+  glRasterPos3f(0, 0, 0.5f);
+  EXPECT_EQ(GetFloat(GL_CURRENT_RASTER_DISTANCE), 0.5f);
+  glDrawPixels(1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{255, 0, 0}.data());
+  glRasterPos3f(1, 0, 0.5f);
+  glBitmap(1, 1, 0, 0, 0, 0, Bytes{0x80}.data());
+  glDisable(GL_FOG);
+  EXPECT_EQ(Read<uint8_t>(2, 1, GL_RGB, GL_UNSIGNED_BYTE, 3), (Bytes{191, 0, 64, 191, 0, 64}));
+}
+
 TEST_F(PixelTransferTest, DirectWritersTruncateDitherAndTestAlpha) {
   OpenSmall(16);
   EXPECT_EQ(DrawOne(GL_RGB, GL_UNSIGNED_BYTE, {255, 128, 7}), (Rgba{255, 130, 0, 255}));
