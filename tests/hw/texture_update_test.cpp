@@ -31,10 +31,16 @@ TEST_F(TextureUpdateTest, ChangesReachTheChipInOrderWithDrawing) {
 
         const sim::Image picture = Present();
         const sim::Rect r = changed;
-        EXPECT_TRUE(ImageIs(picture.Crop({0, 64, width, height}), Solid(kWhite)));
-        EXPECT_TRUE(ImageIs(picture.Crop({0, 0, width, height}), [&](int x, int y) {
+        const Pattern changedTexels = [&](int x, int y) {
           return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height ? Greys(x - r.x, y - r.y) : kWhite;
-        }));
+        };
+        EXPECT_TRUE(ImageIs(picture.Crop({0, 64, width, height}), Solid(kWhite)));
+        EXPECT_TRUE(ImageIs(picture.Crop({0, 0, width, height}), changedTexels));
+        // Texels that packets wrote are also in host memory. A luminance level reads back as red.
+        const uint32_t alpha = format == GL_RGBA4 ? 0 : 0xFF000000;
+        const uint32_t channels = format == GL_LUMINANCE8 ? 0xFF0000 : 0xFFFFFF;
+        EXPECT_EQ(ReadLevel(),
+                  TexelBytes(width, height, [&](int x, int y) { return alpha | (changedTexels(x, y) & channels); }));
       }
     }
   }
