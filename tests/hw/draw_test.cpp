@@ -108,6 +108,12 @@ TEST_F(ChipDrawTest, FlatTrianglesTakeTheLastColourWhileSmoothLinesFade) {
   glEnable(GL_LINE_SMOOTH);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Outlined polygons are smooth lines, which must not leave flat shading off for filled ones.
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glBegin(GL_TRIANGLES);
+  glVertex2i(-8, -8), glVertex2i(-4, -8), glVertex2i(-8, -4);
+  glEnd();
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glBegin(GL_TRIANGLES);
   SetColor(kRed), glVertex2i(-64, 32);
   SetColor(kGreen), glVertex2i(128, 32);
@@ -145,7 +151,8 @@ class LongPrimitiveTest : public ChipTest {
     glEnableClientState(GL_VERTEX_ARRAY);
   }
 
-  void UseTwoTexturesAndFog(int components) {
+  // Vertex fog adds the specular word.
+  void UseTwoTextures(int components, bool fog) {
     texCoords_.assign(kVertices, {0, 0, 0, 1});
     for (unsigned unit : {0, 1}) {
       UseSolidTexture(unit, GL_RGB8, kWhite);
@@ -154,7 +161,7 @@ class LongPrimitiveTest : public ChipTest {
       glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     }
     glFogf(GL_FOG_DENSITY, 0);
-    glEnable(GL_FOG);
+    if (fog) glEnable(GL_FOG);
   }
 
   // Twice, so that the second must not be taken for more of the first. Returns the packets of one.
@@ -196,11 +203,15 @@ TEST_F(LongPrimitiveTest, StripsAndFansContinueAcrossPackets) {
 TEST_F(LongPrimitiveTest, TheLargestVerticesFitTheCommandBuffer) {
   const sim::Cpu cpu = sim::RunnableCpus().back();
   OpenAdding(cpu, GL_TRIANGLE_STRIP);
-  UseTwoTexturesAndFog(2);
+  UseTwoTextures(2, true);
   EXPECT_EQ(DrawTwice(GL_TRIANGLE_STRIP), (Packets{{204, false}, {204, true}, {192, true}}));
 
   OpenAdding(cpu, GL_TRIANGLE_STRIP);
-  UseTwoTexturesAndFog(4);
+  UseTwoTextures(2, false);
+  EXPECT_EQ(DrawTwice(GL_TRIANGLE_STRIP), (Packets{{222, false}, {222, true}, {156, true}}));
+
+  OpenAdding(cpu, GL_TRIANGLE_STRIP);
+  UseTwoTextures(4, true);
   EXPECT_EQ(DrawTwice(GL_TRIANGLE_STRIP), (Packets{{204, true}, {204, true}, {192, false}}));
 }
 

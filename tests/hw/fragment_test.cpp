@@ -164,6 +164,32 @@ TEST_F(ChipFragmentTest, EveryPairOfBlendFactors) {
   }
 }
 
+// A 16-bit destination has no alpha, and its colour is read back in 5-6-5.
+TEST_F(ChipFragmentTest, SixteenBitBlendingIsThatOfSoftware) {
+  constexpr GLenum kFactors[] = {GL_ZERO,      GL_ONE,
+                                 GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                 GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                 GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+  const auto sourceOf = [](GLenum factor) {
+    if (factor == GL_SRC_COLOR) return static_cast<GLenum>(GL_DST_COLOR);
+    return factor == GL_ONE_MINUS_SRC_COLOR ? static_cast<GLenum>(GL_ONE_MINUS_DST_COLOR) : factor;
+  };
+  std::vector<sim::Image> images;
+  for (Path path : kPaths) {
+    Open({.bits = 16, .width = 8, .height = 8, .path = path});
+    glColor4d(0.2, 0.6, 0.4, 0.8);
+    DrawQuad();
+    glColor4d(0.8, 0.4, 0.2, 0.6);
+    glEnable(GL_BLEND);
+    for (int i = 0; i < 64; ++i) {
+      glBlendFunc(sourceOf(kFactors[i % 8]), kFactors[i / 8]);
+      EXPECT_EQ(UsesChip([i] { DrawQuad({i % 8, i / 8, 1, 1}); }), path == Path::kChip) << i;
+    }
+    images.push_back(Present());
+  }
+  EXPECT_TRUE(SameImage(images[0], images[1]));
+}
+
 TEST_F(ChipFragmentTest, SixteenBitColoursAreRoundedOrDitheredAsInSoftware) {
   for (bool dither : {false, true}) {
     std::vector<sim::Image> images;
