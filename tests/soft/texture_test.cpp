@@ -232,6 +232,17 @@ TEST_F(SoftTextureTest, FiltersWrapOrMeetTheBorder) {
   }
 }
 
+TEST_F(SoftTextureTest, ASmoothPointWeighsTheTexturedAlphaByItsCoverage) {
+  OpenSoft();
+  LoadLevel(0, GL_RGBA8, 8, 8, std::vector(64, Argb(255, 255, 255, 128)));
+  UseFilters(GL_REPLACE);
+  glEnable(GL_POINT_SMOOTH);
+  SetArgb(0xFF000000);
+  glTexCoord2f(0.5f, 0.5f);
+  Point(10.5f, 10.5f);
+  EXPECT_EQ(ArgbAt(10, 10), Argb(255, 255, 255, 96));
+}
+
 TEST_F(SoftTextureTest, AOneDimensionalTextureIgnoresT) {
   OpenSoft();
   const uint32_t texels[] = {kWhite, kRed, kGreen, kBlue};
