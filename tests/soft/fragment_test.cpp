@@ -23,6 +23,24 @@ TEST_F(SoftFragmentTest, AFragmentThatFailsTheAlphaTestChangesNothing) {
   }
 }
 
+TEST_F(SoftFragmentTest, WithoutADrawBufferTheTestsStillUpdateStencil) {
+  OpenSoft();
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 7, 0xFF);
+  glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+  glDrawBuffer(GL_NONE);
+  SetColor(kRed);
+  DrawOverProbes();
+  for (int at : kProbes) {
+    EXPECT_EQ(StencilAt(at, at), 7) << at;
+    EXPECT_EQ(ReadBack().At(at, at), kBlack) << at;
+  }
+
+  glDrawBuffer(GL_BACK);
+  ClearTo(kBlue);
+  EXPECT_EQ(ReadBack().Count(kBlue), kSize * kSize);
+}
+
 TEST_F(SoftFragmentTest, DepthFunctionsKeepTheRightFragments) {
   const struct {
     GLenum func;

@@ -232,6 +232,35 @@ TEST_F(SoftTextureTest, FiltersWrapOrMeetTheBorder) {
   }
 }
 
+TEST_F(SoftTextureTest, ASmoothPointWeighsTheTexturedAlphaByItsCoverage) {
+  OpenSoft();
+  LoadLevel(0, GL_RGBA8, 8, 8, std::vector(64, Argb(255, 255, 255, 128)));
+  UseFilters(GL_REPLACE);
+  glEnable(GL_POINT_SMOOTH);
+  SetArgb(0xFF000000);
+  glTexCoord2f(0.5f, 0.5f);
+  Point(10.5f, 10.5f);
+  EXPECT_EQ(ArgbAt(10, 10), Argb(255, 255, 255, 96));
+}
+
+// A linear filter under GL_CLAMP reaches one texel beyond the level, which a compressed level lacks as well.
+TEST_F(SoftTextureTest, ACompressedLevelMeetsTheBorderColour) {
+  OpenSoft();
+  constexpr uint8_t kWhiteBlock[8] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+  glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, sizeof kWhiteBlock,
+                            kWhiteBlock);
+  const GLfloat blue[] = {0, 0, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, blue);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  UseFilters(GL_REPLACE, GL_LINEAR, GL_LINEAR);
+  EXPECT_EQ(Sample(0.5f, 0.5f), Rgb(248, 252, 248));  // the block decoder does not replicate the high bits
+  EXPECT_EQ(Sample(0, 0.5f), Rgb(124, 126, 252));
+  EXPECT_EQ(Sample(0.5f, 1), Rgb(124, 126, 252));
+  EXPECT_EQ(Sample(1, 0), Rgb(62, 63, 253));
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
 TEST_F(SoftTextureTest, AOneDimensionalTextureIgnoresT) {
   OpenSoft();
   const uint32_t texels[] = {kWhite, kRed, kGreen, kBlue};
