@@ -236,4 +236,31 @@ TEST_F(SoftFragmentTest, EveryStoreDithersAlike) {
   }
 }
 
+// Fog acts on the sum of the primary and the secondary colour, so a full fog hides a specular highlight too.
+TEST_F(SoftFragmentTest, FogCoversTheSeparateSpecularColour) {
+  for (Path path : {Path::kChip, Path::kSoftware}) {
+    SCOPED_TRACE(path == Path::kChip ? "chip" : "software");
+    Open({.path = path});
+    ClearTo(kBlack);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
+    const GLfloat white[] = {1, 1, 1, 1};
+    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    glNormal3f(0, 0, 1);
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, 0.5f);
+    glFogf(GL_FOG_END, 0.5f);
+    const GLfloat blue[] = {0, 0, 1, 1};
+    glFogfv(GL_FOG_COLOR, blue);
+
+    Quad(4, 4, 24, 56);
+    Line(40.5f, 4, 40.5f, 60);
+    const sim::Image picture = ReadBack();
+    EXPECT_EQ(picture.Count(kBlue), 24 * 56 + 56);
+    EXPECT_EQ(picture.Count(kBlack), kSize * kSize - 24 * 56 - 56);
+  }
+}
+
 }  // namespace

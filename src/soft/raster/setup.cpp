@@ -42,8 +42,14 @@ Rect SwDrawBox(const GLContext& ctx) {
 }
 
 FoggedColor::FoggedColor(const GLContext& ctx, Vertex& vertex)
-    : fogged_(*vertex.color), inUse_(vertex.color, &fogged_) {
+    : fogged_(*vertex.color),
+      foggedSpecular_(*vertex.specular),
+      inUse_(vertex.color, &fogged_),
+      specularInUse_(vertex.specular, &foggedSpecular_) {
   FogBlendColor(ctx, fogged_, fogged_, vertex.fog);
+  const float alpha = foggedSpecular_.a;
+  foggedSpecular_ = foggedSpecular_ * vertex.fog;
+  foggedSpecular_.a = alpha;
 }
 
 }  // namespace qm

@@ -35,14 +35,17 @@ inline SpanValues WithWholeDepth(SpanValues values) {
 // The pixels that a primitive may touch, while that access lasts.
 Rect SwDrawBox(const GLContext& ctx);
 
-// Points the colour in use of a vertex at a fogged copy for as long as it lives.
+// Points the colours in use of a vertex at fogged copies for as long as it lives. Fog acts on the sum of the primary
+// and the secondary colour, which the spans add later, so the secondary colour fades by the fog factor.
 class FoggedColor {
  public:
   FoggedColor(const GLContext& ctx, Vertex& vertex);
 
  private:
   Color fogged_;
+  Color foggedSpecular_;
   ScopedValue<Color*> inUse_;
+  ScopedValue<Color*> specularInUse_;
 };
 
 // The 4 x 4 coverage samples of smooth points and polygons lie this far from the pixel's centre on each axis.
