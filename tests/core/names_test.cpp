@@ -1,4 +1,5 @@
 // The name tree, through the names of display lists.
+#include <array>
 #include <map>
 #include <random>
 
@@ -74,4 +75,19 @@ TEST_F(NamesTest, RandomChangesAgreeWithAPlainMap) {
       ASSERT_EQ(MarkOf(probe), marks.contains(probe) ? marks[probe] : 0) << probe << " at step " << step;
     }
   }
+}
+
+TEST_F(NamesTest, AFailedReservationHandsOutNothing) {
+  Open();
+  std::array<GLuint, 3> names{7, 7, 7};
+  machine().faults().Fail(sim::Call::kAllocation);
+  glGenTextures(3, names.data());
+  EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
+  EXPECT_EQ(names, (std::array<GLuint, 3>{7, 7, 7}));
+  machine().faults().Fail(sim::Call::kAllocation);
+  EXPECT_EQ(glGenLists(3), 0u);
+  EXPECT_GL_ERROR(GL_OUT_OF_MEMORY);
+  glGenTextures(3, names.data());
+  EXPECT_EQ(names, (std::array<GLuint, 3>{1, 2, 3}));
+  EXPECT_EQ(glGenLists(3), 1u);
 }

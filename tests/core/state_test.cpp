@@ -3,6 +3,7 @@
 
 #include "tests/core/state_cases.h"
 #include "tests/support/images.h"
+#include "tests/support/textures.h"
 
 using StateTest = GlTest;
 
@@ -225,4 +226,42 @@ TEST_F(AttribStackTest, BothStacksHoldSixteenAndSurviveAFailedAllocation) {
   glPopClientAttrib();
   EXPECT_EQ(GetInteger(GL_PACK_ALIGNMENT), 4);
   EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+}
+
+TEST_F(AttribStackTest, APopLeavesWhatOtherGroupsChangedInForce) {
+  for (Path path : kPaths) {
+    Open({.path = path});
+    SetColor(kWhite);
+    glPushAttrib(GL_LIGHTING_BIT);
+    UseTexture();
+    LoadImage2D(GL_RGBA8, 4, 4, Solid(kGreen));
+    glPopAttrib();
+    DrawTexture({0, 0, 64, 64});
+    EXPECT_EQ(ReadBack().At(32, 32), kGreen) << path;
+  }
+}
+
+TEST_F(AttribStackTest, PoppedArraysReachALockedRange) {
+  // Two quads side by side; the red colours are given, the green ones are pushed away.
+  const GLint quads[] = {0, 0, 32, 0, 32, 64, 0, 64, 32, 0, 64, 0, 64, 64, 32, 64};
+  const GLuint left[] = {0, 1, 2, 3}, right[] = {4, 5, 6, 7};
+  GLfloat red[24] = {}, green[24] = {};
+  for (int i = 0; i < 8; ++i) red[3 * i] = green[3 * i + 1] = 1;
+  for (Path path : kPaths) {
+    Open({.path = path});
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_INT, 0, quads);
+    glColorPointer(3, GL_FLOAT, 0, red);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glColorPointer(3, GL_FLOAT, 0, green);
+    glLockArraysEXT(0, 8);
+    glDrawElements(GL_QUADS, 4, GL_UNSIGNED_INT, left);
+    glPopClientAttrib();
+    glDrawElements(GL_QUADS, 4, GL_UNSIGNED_INT, right);
+    glUnlockArraysEXT();
+    const sim::Image picture = ReadBack();
+    EXPECT_EQ(picture.At(16, 32), kGreen) << path;
+    EXPECT_EQ(picture.At(48, 32), kRed) << path;
+  }
 }

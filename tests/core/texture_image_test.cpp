@@ -113,6 +113,26 @@ TEST_F(TextureImageTest, ARefusedTableChangesNothing) {
   EXPECT_EQ(ReadTable(), entries);
 }
 
+// The second image of each pair may take the place of the first on the card.
+TEST_F(TextureImageTest, AnImageOfTheSameSizeKeepsItsOwnBorderAndFormat) {
+  Open();
+  const struct {
+    GLenum internalFormat;
+    GLint border;
+  } kCases[] = {{GL_RGBA8, 0}, {GL_RGBA8, 1}, {GL_RGBA8, 1}, {GL_INTENSITY8, 0}, {GL_INTENSITY8, 0}, {GL_RGBA8, 0}};
+  Pattern pattern = Varied;
+  for (const auto& [internalFormat, border] : kCases) {
+    pattern = [pattern](int x, int y) { return pattern(y, x) ^ 0x11111111; };
+    glTexImage2D(k2D, 0, internalFormat, 4, 4, border, GL_RGBA, kByte, TexelBytes(4, 4, pattern).data());
+    EXPECT_GL_ERROR(GL_NO_ERROR) << internalFormat << " " << border;
+    EXPECT_EQ(LevelParameter(GL_TEXTURE_BORDER), border) << internalFormat;
+    EXPECT_EQ(LevelParameter(GL_TEXTURE_COMPONENTS), static_cast<GLint>(internalFormat)) << border;
+    if (internalFormat == GL_RGBA8 && border == 0) {
+      EXPECT_EQ(ReadLevel(), TexelBytes(4, 4, pattern));
+    }
+  }
+}
+
 TEST_F(TextureImageTest, ProxiesReadNoDataAndForgetWhatIsTooLarge) {
   constexpr GLenum kProxy = GL_PROXY_TEXTURE_2D;
   Open();

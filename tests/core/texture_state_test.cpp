@@ -204,6 +204,21 @@ TEST_F(TextureStateTest, ColoursAreClampedAndPlanesTransformed) {
   EXPECT_EQ(floats, (Floats{0, 1, 0, 0}));
 }
 
+TEST_F(TextureStateTest, ATextureMatrixIsTakenUpWhenItsUnitComesIntoEffect) {
+  for (Path path : kPaths) {
+    Open({.path = path});
+    SetColor(kWhite);
+    UseTexture();
+    glMatrixMode(GL_TEXTURE);
+    glScalef(0, 1, 1);  // every s becomes 0, on the red texel
+    glMatrixMode(GL_MODELVIEW);
+    glRecti(0, 0, 64, 64);  // while the texture has no image
+    LoadImage2D(GL_RGBA8, 2, 1, [](int x, int) { return x == 0 ? 0xFFFF0000 : 0xFF00FF00; });
+    DrawTexture({0, 0, 64, 64});
+    EXPECT_EQ(ReadBack().At(48, 32), kRed) << path;
+  }
+}
+
 TEST_F(TextureStateTest, BadArgumentsAreRefused) {
   static GLuint name = 9;
   static GLboolean resident;
