@@ -45,6 +45,7 @@ TEST_F(ListTest, StateChangesTakeEffectWhenTheyRun) {
     EXPECT_EQ(GetInteger(GL_LIST_INDEX), 7);
     glEndList();
     EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
+    EXPECT_EQ(GetInteger(GL_LIST_MODE), static_cast<GLint>(mode));
     glPopAttrib();
     glCallList(7);
     for (const StateCase& state : StateCases())
@@ -173,6 +174,13 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
       {0, GL_INVALID_VALUE, [] { glPrioritizeTextures(-1, nullptr, nullptr); }},
       {0, GL_INVALID_VALUE,
        [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, -2, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data); }},
+      {0, GL_INVALID_VALUE,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 6, 4, 0, 16, data); }},
+      {0, GL_INVALID_VALUE,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, -4, 4, 0, 8, data); }},
+      {0, 0, [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 16, 2, 0, 32, data); }},
+      {0, GL_INVALID_OPERATION,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 16, 2, 0, 8, data); }},
       {0, GL_INVALID_OPERATION, [] { glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
       {0, GL_INVALID_OPERATION, [] { glCompressedTexImage1DARB(GL_TEXTURE_1D, 0, 0, 4, 0, 8, data); }},
       {0, GL_INVALID_OPERATION,
@@ -185,6 +193,13 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
       {GL_INVALID_OPERATION, 0, [] { glNewList(2, GL_COMPILE); }},
       {GL_OUT_OF_MEMORY, 0, [] { glDrawPixels(65536, 65536, GL_RGBA, GL_UNSIGNED_BYTE, data); }},
       {GL_OUT_OF_MEMORY, 0, [] { glCallLists(1 << 30, GL_INT, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glBitmap(1 << 20, 1 << 20, 0, 0, 0, 0, nullptr); }},
+      {GL_OUT_OF_MEMORY, 0,
+       [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 65536, 65536, 0, GL_RGBA, GL_UNSIGNED_BYTE, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glTexSubImage1D(GL_TEXTURE_1D, 0, 0, INT32_MAX, GL_RGBA, GL_FLOAT, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glColorSubTableEXT(GL_TEXTURE_2D, 0, INT32_MAX, GL_RGBA, GL_FLOAT, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glPixelMapfv(GL_PIXEL_MAP_R_TO_R, INT32_MAX, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glPrioritizeTextures(1 << 28, nullptr, nullptr); }},
   };
   for (int row = 0; const auto& [atOnce, atCall, command] : cases) {
     SCOPED_TRACE(row++);
@@ -351,4 +366,74 @@ TEST_F(ListTest, TheOldListStaysWhenTheNewOneCannotBeStored) {
     EXPECT_EQ(TranslationX(), 100'000) << failure;
   }
   EXPECT_EQ(TranslationX(), 100'000) << "at least one attempt failed";
+}
+
+TEST_F(ListTest, TheDriversOwnClearIsNeverRecorded) {
+  Open();
+  ClearTo(kRed);
+  glNewList(1, GL_COMPILE);
+  machine().LoseSurfaces();
+  // The first read finds the surfaces lost and has the window cleared; the second validates, which clears.
+  GLubyte pixel[4];
+  for (int read = 0; read < 2; ++read) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glEndList();
+  ClearTo(kGreen);
+  glClearColor(0, 0, 1, 1);
+  glCallList(1);
+  EXPECT_TRUE(ShowsRect(ReadBack(), {0, 0, 64, 64}, kGreen));
+}
+
+TEST_F(ListTest, AMergeWithoutAShininessTableLeavesTheCommandsAsTheyAre) {
+  Open();
+  bool unmerged = false;
+  for (int failure = 1; failure <= 4; ++failure) {
+    // New shininesses, so that glEndList has to make both tables.
+    const GLfloat front = 20 + failure, back = 40 + failure;
+    glNewList(1, GL_COMPILE);
+    glMaterialf(GL_FRONT, GL_SHININESS, front);
+    glMaterialf(GL_BACK, GL_SHININESS, back);
+    machine().faults().Fail(sim::Call::kAllocation, failure, sim::Repeat::kOnce);
+    glEndList();
+    machine().faults().Clear();
+    const GLenum error = glGetError();
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+    glCallList(1);
+    const bool stored = Material(GL_FRONT, GL_SHININESS)[0] == front && Material(GL_BACK, GL_SHININESS)[0] == back;
+    EXPECT_TRUE(stored || error == GL_OUT_OF_MEMORY) << failure;
+    unmerged |= stored && error == GL_OUT_OF_MEMORY;
+  }
+  EXPECT_TRUE(unmerged) << "no failure stopped only the merge";
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, ParametersOfTheExtensionsAreRecorded) {
+  Open({.untouched = true});
+  GLuint textures[2];
+  glGenTextures(2, textures);
+  for (const GLuint texture : textures) glBindTexture(GL_TEXTURE_2D, texture);
+  const GLclampf priorities[] = {0.25f, 0.75f};
+  Compile(1, [&] {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_REPLACE);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
+    glTexEnviv(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_ARB, Values<GLint>({GL_PRIMARY_COLOR_ARB}));
+    glTexEnvfv(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, Values({0.5f}));
+    glPrioritizeTextures(2, textures, priorities);
+  });
+  glCallList(1);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+  const auto env = [](GLenum target, GLenum pname) {
+    GLfloat value = 0;
+    glGetTexEnvfv(target, pname, &value);
+    return value;
+  };
+  EXPECT_EQ(env(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB), GL_REPLACE);
+  EXPECT_EQ(env(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB), 2);
+  EXPECT_EQ(env(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_ARB), GL_PRIMARY_COLOR_ARB);
+  EXPECT_EQ(env(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT), 0.5f);
+  for (int i = 0; i < 2; ++i) {
+    GLfloat priority = 0;
+    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, &priority);
+    EXPECT_EQ(priority, priorities[i]);
+  }
 }
