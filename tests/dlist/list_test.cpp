@@ -437,3 +437,69 @@ TEST_F(ListTest, ParametersOfTheExtensionsAreRecorded) {
     EXPECT_EQ(priority, priorities[i]);
   }
 }
+
+TEST_F(ListTest, ListCommandsCheckTheirArgumentsAndTheBeginMode) {
+  Open();
+  const struct {
+    GLenum error;
+    void (*commands)();
+  } cases[] = {
+      {GL_INVALID_VALUE, [] { glNewList(0, GL_COMPILE); }},
+      {GL_INVALID_ENUM, [] { glNewList(1, GL_COMPILE_AND_EXECUTE + 1); }},
+      {GL_INVALID_OPERATION, [] { glEndList(); }},
+      {GL_INVALID_VALUE, [] { EXPECT_EQ(glGenLists(-1), 0u); }},
+      {GL_NO_ERROR, [] { EXPECT_EQ(glGenLists(0), 0u); }},
+      {GL_INVALID_VALUE, [] { glDeleteLists(1, -1); }},
+      {GL_NO_ERROR, [] { glDeleteLists(10, 0), glDeleteLists(1000, 5); }},
+      {GL_INVALID_VALUE, [] { glCallLists(-1, GL_BYTE, nullptr); }},
+      {GL_INVALID_ENUM, [] { glCallLists(0, GL_4_BYTES + 1, nullptr); }},
+      {GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glNewList(1, GL_COMPILE), glEnd(); }},
+      {GL_INVALID_OPERATION,
+       [] {
+         glBegin(GL_POINTS);
+         EXPECT_EQ(glGenLists(1), 0u);
+         glEnd();
+       }},
+      {GL_INVALID_OPERATION,
+       [] {
+         glBegin(GL_POINTS);
+         EXPECT_FALSE(glIsList(1));
+         glEnd();
+       }},
+      {GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glDeleteLists(1, 1), glEnd(); }},
+      {GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glListBase(3), glEnd(); }},
+      // The mode is checked before the list that is open.
+      {GL_INVALID_ENUM, [] { glNewList(1, GL_COMPILE), glNewList(5, 0), glEndList(); }},
+      {GL_INVALID_OPERATION, [] { glNewList(1, GL_COMPILE), glNewList(5, GL_COMPILE), glEndList(); }},
+      {GL_INVALID_OPERATION,
+       [] { glNewList(1, GL_COMPILE_AND_EXECUTE), glBegin(GL_POINTS), glEndList(), glEnd(), glEndList(); }},
+  };
+  for (int row = 0; const auto& [error, commands] : cases) {
+    SCOPED_TRACE(row++);
+    commands();
+    EXPECT_GL_ERROR(error);
+    EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
+    EXPECT_EQ(GetInteger(GL_LIST_BASE), 0);
+  }
+  EXPECT_FALSE(glIsList(5));
+}
+
+TEST_F(ListTest, ANameKeepsItsListUntilTheNewOneEnds) {
+  Open();
+  Compile(1, [] { glLineWidth(2); });
+  glNewList(1, GL_COMPILE_AND_EXECUTE);
+  glLineWidth(5);
+  glCallList(1);
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 2);
+  glEndList();
+  glLineWidth(1);
+  glCallList(1);
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 5);
+
+  Compile(1, [] {});
+  glLineWidth(1);
+  glCallList(1);
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1);
+  EXPECT_TRUE(glIsList(1));
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
