@@ -168,6 +168,15 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
       {0, GL_INVALID_ENUM, [] { glMateriali(GL_FRONT, GL_INDEX_SHIFT, 1); }},
       {0, GL_INVALID_ENUM, [] { glCallLists(0, GL_DOUBLE, data); }},
       {0, GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_BITMAP, data); }},
+      {0, GL_INVALID_ENUM, [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_INTENSITY, GL_FLOAT, data); }},
+      {0, GL_INVALID_ENUM,
+       [] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
+      {0, GL_INVALID_ENUM, [] { glTexSubImage1D(GL_TEXTURE_1D, 0, 0, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
+      {0, GL_INVALID_ENUM, [] { glMap2f(GL_TEXTURE_2D, 0, 1, 3, 2, 0, 1, 6, 2, data); }},
+      {0, GL_INVALID_VALUE, [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 2, GL_RGB, GL_FLOAT, data); }},
+      {0, GL_INVALID_VALUE, [] { glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, -1, 0, GL_RGB, GL_FLOAT, data); }},
+      {0, GL_INVALID_VALUE, [] { glBitmap(-1, 1, 0, 0, 0, 0, nullptr); }},
+      {0, GL_INVALID_VALUE, [] { glPixelMapusv(GL_PIXEL_MAP_R_TO_R, -1, nullptr); }},
       {0, GL_INVALID_VALUE, [] { glMaterialf(GL_FRONT, GL_SHININESS, 200); }},
       {0, GL_INVALID_VALUE, [] { glCallList(0); }},
       {0, GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 0, 3, 2, data); }},
@@ -331,6 +340,7 @@ TEST_F(ListTest, ColourMaterialSwitchedWhileCompilingStaysSwitched) {
 
 TEST_F(ListTest, SharedListsOutliveTheContextThatMadeThem) {
   Open();
+  Compile(9, [] { glLineWidth(9); });
   const GlWindow maker = AddWindow({.x = 200});
   ASSERT_TRUE(wglMakeCurrent(maker.dc, maker.context));
   Compile(2, [] { glLineWidth(4), glMaterialf(GL_FRONT, GL_SHININESS, 33); });
@@ -341,6 +351,7 @@ TEST_F(ListTest, SharedListsOutliveTheContextThatMadeThem) {
   ASSERT_TRUE(wglDeleteContext(maker.context));
 
   ASSERT_TRUE(wglMakeCurrent(dc(), context()));
+  EXPECT_FALSE(glIsList(9)) << "the receiver's own lists are gone";
   glCallList(2);
   glDeleteLists(1, 3);
   EXPECT_FALSE(glIsList(2));
