@@ -198,6 +198,14 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
        [] { glCompressedTexSubImage2DARB(GL_TEXTURE_1D, 0, 0, 0, 4, 4, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8, data); }},
       {0, GL_TABLE_TOO_LARGE, [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
       {0, 0, [] { glColorTableEXT(GL_PROXY_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
+      {0, 0, [] { glColorTableEXT(GL_PROXY_TEXTURE_2D, GL_RGB, 256, GL_RGB, GL_BYTE, data); }},
+      {0, GL_INVALID_OPERATION,
+       [] {
+         glBegin(GL_POINTS);
+         glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data);
+         glColorSubTableEXT(GL_TEXTURE_2D, 0, 1, GL_RGB, GL_BYTE, data);
+         glEnd();
+       }},
       {GL_INVALID_OPERATION, 0, [] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
       {GL_INVALID_OPERATION, 0, [] { glNewList(2, GL_COMPILE); }},
       {GL_OUT_OF_MEMORY, 0, [] { glDrawPixels(65536, 65536, GL_RGBA, GL_UNSIGNED_BYTE, data); }},
@@ -394,12 +402,13 @@ TEST_F(ListTest, TheDriversOwnClearIsNeverRecorded) {
   EXPECT_TRUE(ShowsRect(ReadBack(), {0, 0, 64, 64}, kGreen));
 }
 
-TEST_F(ListTest, AMergeWithoutAShininessTableLeavesTheCommandsAsTheyAre) {
-  Open();
-  bool unmerged = false;
-  for (int failure = 1; failure <= 4; ++failure) {
-    // New shininesses, so that glEndList has to make both tables.
-    const GLfloat front = 20 + failure, back = 40 + failure;
+// Each failure either stops only the merge, which leaves a correct list, or keeps the list from being stored. Either
+// way the shininess tables that glEndList took are given back.
+TEST_F(ListTest, AFailureAtTheEndOfAListWithMaterialsLosesNothing) {
+  bool unmerged = false, dropped = false;
+  for (int failure = 1; failure <= 6; ++failure) {
+    Open();
+    const GLfloat front = 20, back = 40;
     glNewList(1, GL_COMPILE);
     glMaterialf(GL_FRONT, GL_SHININESS, front);
     glMaterialf(GL_BACK, GL_SHININESS, back);
@@ -412,8 +421,10 @@ TEST_F(ListTest, AMergeWithoutAShininessTableLeavesTheCommandsAsTheyAre) {
     const bool stored = Material(GL_FRONT, GL_SHININESS)[0] == front && Material(GL_BACK, GL_SHININESS)[0] == back;
     EXPECT_TRUE(stored || error == GL_OUT_OF_MEMORY) << failure;
     unmerged |= stored && error == GL_OUT_OF_MEMORY;
+    dropped |= !stored;
   }
   EXPECT_TRUE(unmerged) << "no failure stopped only the merge";
+  EXPECT_TRUE(dropped) << "no failure kept the list from being stored";
   EXPECT_GL_ERROR(GL_NO_ERROR);
 }
 
