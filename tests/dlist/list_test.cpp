@@ -157,7 +157,7 @@ TEST_F(ListTest, CompressedImagesAreCheckedAgainstTheTextureBoundWhenTheyRun) {
 
 TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
   Open({.format = {.stencil = false}});
-  static const GLfloat data[8] = {};
+  static const GLfloat data[32] = {};  // enough for a stipple
   const struct {
     GLenum atOnce, atCall;
     void (*command)();
@@ -204,6 +204,9 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
          glBegin(GL_POINTS);
          glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data);
          glColorSubTableEXT(GL_TEXTURE_2D, 0, 1, GL_RGB, GL_BYTE, data);
+         glBitmap(1, 1, 0, 0, 0, 0, Values<GLubyte>({0x80}));
+         glPolygonStipple(reinterpret_cast<const GLubyte*>(data));
+         glDrawPixels(0, 0, GL_RGB, GL_FLOAT, data);
          glEnd();
        }},
       {GL_INVALID_OPERATION, 0, [] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
@@ -523,5 +526,17 @@ TEST_F(ListTest, ANameKeepsItsListUntilTheNewOneEnds) {
   glCallList(1);
   EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1);
   EXPECT_TRUE(glIsList(1));
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, ABitmapOfNoBitsOnlyMovesTheRasterPosition) {
+  Open();
+  Compile(1, [] { glBitmap(0, 0, 0, 0, 5, 7, nullptr); });
+  glRasterPos2i(1, 1);
+  glCallList(1);
+  glCallList(1);
+  const std::vector<double> position = GetDoubles(GL_CURRENT_RASTER_POSITION);
+  EXPECT_EQ(position[0], 11);
+  EXPECT_EQ(position[1], 15);
   EXPECT_GL_ERROR(GL_NO_ERROR);
 }
