@@ -1,6 +1,7 @@
 // Compiling, calling and sharing display lists.
 #include <functional>
 
+#include "sim/loader/driver.h"
 #include "tests/core/state_cases.h"
 #include "tests/support/images.h"
 
@@ -22,6 +23,9 @@ std::vector<GLfloat> Feedback(const std::function<void()>& commands) {
   buffer.resize(glRenderMode(GL_RENDER));
   return buffer;
 }
+
+int tableUpdates = 0;
+void GLAPIENTRY CountTableUpdate(const qm::DispatchTable*) { ++tableUpdates; }
 
 std::array<GLfloat, 4> Material(GLenum face, GLenum pname) {
   std::array<GLfloat, 4> values{};
@@ -539,4 +543,24 @@ TEST_F(ListTest, ABitmapOfNoBitsOnlyMovesTheRasterPosition) {
   EXPECT_EQ(position[0], 11);
   EXPECT_EQ(position[1], 15);
   EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+// Each recorded command of GL_COMPILE_AND_EXECUTE runs through the immediate table, and the runtime is told both ways.
+TEST_F(ListTest, TheRuntimeIsToldOfEveryChangeOfTable) {
+  Boot();
+  const HDC dc = machine().Dc(machine().OpenWindow({{10, 10, 32, 32}}));
+  const uint32_t handle = machine().driver().CreateContext(dc);
+  const qm::DispatchTable& live = *machine().driver().SetContext(dc, handle, CountTableUpdate);
+  for (const auto& [mode, updates] : {std::pair{GL_COMPILE, 2}, {GL_COMPILE_AND_EXECUTE, 8}}) {
+    tableUpdates = 0;
+    live.glNewList(1, mode);
+    live.glTranslatef(1, 2, 3);
+    live.glLineWidth(3);
+    live.glEnable(GL_FOG);
+    live.glEndList();
+    EXPECT_EQ(tableUpdates, updates) << mode;
+    EXPECT_EQ(live.glIsEnabled(GL_FOG), mode == GL_COMPILE_AND_EXECUTE);
+  }
+  EXPECT_EQ(live.glGetError(), GL_NO_ERROR);
+  EXPECT_TRUE(machine().driver().DeleteContext(handle));
 }
