@@ -1,6 +1,7 @@
 // Compiling, calling and sharing display lists.
 #include <functional>
 
+#include "sim/loader/driver.h"
 #include "tests/core/state_cases.h"
 #include "tests/support/images.h"
 
@@ -22,6 +23,9 @@ std::vector<GLfloat> Feedback(const std::function<void()>& commands) {
   buffer.resize(glRenderMode(GL_RENDER));
   return buffer;
 }
+
+int tableUpdates = 0;
+void GLAPIENTRY CountTableUpdate(const qm::DispatchTable*) { ++tableUpdates; }
 
 std::array<GLfloat, 4> Material(GLenum face, GLenum pname) {
   std::array<GLfloat, 4> values{};
@@ -45,6 +49,7 @@ TEST_F(ListTest, StateChangesTakeEffectWhenTheyRun) {
     EXPECT_EQ(GetInteger(GL_LIST_INDEX), 7);
     glEndList();
     EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
+    EXPECT_EQ(GetInteger(GL_LIST_MODE), static_cast<GLint>(mode));
     glPopAttrib();
     glCallList(7);
     for (const StateCase& state : StateCases())
@@ -156,7 +161,7 @@ TEST_F(ListTest, CompressedImagesAreCheckedAgainstTheTextureBoundWhenTheyRun) {
 
 TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
   Open({.format = {.stencil = false}});
-  static const GLfloat data[8] = {};
+  static const GLfloat data[32] = {};  // enough for a stipple
   const struct {
     GLenum atOnce, atCall;
     void (*command)();
@@ -167,12 +172,28 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
       {0, GL_INVALID_ENUM, [] { glMateriali(GL_FRONT, GL_INDEX_SHIFT, 1); }},
       {0, GL_INVALID_ENUM, [] { glCallLists(0, GL_DOUBLE, data); }},
       {0, GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_BITMAP, data); }},
+      {0, GL_INVALID_ENUM, [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_INTENSITY, GL_FLOAT, data); }},
+      {0, GL_INVALID_ENUM,
+       [] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
+      {0, GL_INVALID_ENUM, [] { glTexSubImage1D(GL_TEXTURE_1D, 0, 0, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
+      {0, GL_INVALID_ENUM, [] { glMap2f(GL_TEXTURE_2D, 0, 1, 3, 2, 0, 1, 6, 2, data); }},
+      {0, GL_INVALID_VALUE, [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 2, GL_RGB, GL_FLOAT, data); }},
+      {0, GL_INVALID_VALUE, [] { glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, -1, 0, GL_RGB, GL_FLOAT, data); }},
+      {0, GL_INVALID_VALUE, [] { glBitmap(-1, 1, 0, 0, 0, 0, nullptr); }},
+      {0, GL_INVALID_VALUE, [] { glPixelMapusv(GL_PIXEL_MAP_R_TO_R, -1, nullptr); }},
       {0, GL_INVALID_VALUE, [] { glMaterialf(GL_FRONT, GL_SHININESS, 200); }},
       {0, GL_INVALID_VALUE, [] { glCallList(0); }},
       {0, GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 0, 3, 2, data); }},
       {0, GL_INVALID_VALUE, [] { glPrioritizeTextures(-1, nullptr, nullptr); }},
       {0, GL_INVALID_VALUE,
        [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, -2, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data); }},
+      {0, GL_INVALID_VALUE,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 6, 4, 0, 16, data); }},
+      {0, GL_INVALID_VALUE,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, -4, 4, 0, 8, data); }},
+      {0, 0, [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 16, 2, 0, 32, data); }},
+      {0, GL_INVALID_OPERATION,
+       [] { glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 16, 2, 0, 8, data); }},
       {0, GL_INVALID_OPERATION, [] { glDrawPixels(1, 1, GL_STENCIL_INDEX, GL_BYTE, data); }},
       {0, GL_INVALID_OPERATION, [] { glCompressedTexImage1DARB(GL_TEXTURE_1D, 0, 0, 4, 0, 8, data); }},
       {0, GL_INVALID_OPERATION,
@@ -181,10 +202,28 @@ TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
        [] { glCompressedTexSubImage2DARB(GL_TEXTURE_1D, 0, 0, 0, 4, 4, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 8, data); }},
       {0, GL_TABLE_TOO_LARGE, [] { glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
       {0, 0, [] { glColorTableEXT(GL_PROXY_TEXTURE_2D, GL_RGB, 1 << 20, GL_RGB, GL_BYTE, nullptr); }},
+      {0, 0, [] { glColorTableEXT(GL_PROXY_TEXTURE_2D, GL_RGB, 256, GL_RGB, GL_BYTE, data); }},
+      {0, GL_INVALID_OPERATION,
+       [] {
+         glBegin(GL_POINTS);
+         glCompressedTexImage2DARB(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 4, 4, 0, 8, data);
+         glColorSubTableEXT(GL_TEXTURE_2D, 0, 1, GL_RGB, GL_BYTE, data);
+         glBitmap(1, 1, 0, 0, 0, 0, Values<GLubyte>({0x80}));
+         glPolygonStipple(reinterpret_cast<const GLubyte*>(data));
+         glDrawPixels(0, 0, GL_RGB, GL_FLOAT, data);
+         glEnd();
+       }},
       {GL_INVALID_OPERATION, 0, [] { glDrawPixels(1, 1, GL_RGBA, GL_UNSIGNED_BYTE_3_3_2_EXT, data); }},
       {GL_INVALID_OPERATION, 0, [] { glNewList(2, GL_COMPILE); }},
       {GL_OUT_OF_MEMORY, 0, [] { glDrawPixels(65536, 65536, GL_RGBA, GL_UNSIGNED_BYTE, data); }},
       {GL_OUT_OF_MEMORY, 0, [] { glCallLists(1 << 30, GL_INT, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glBitmap(1 << 20, 1 << 20, 0, 0, 0, 0, nullptr); }},
+      {GL_OUT_OF_MEMORY, 0,
+       [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 65536, 65536, 0, GL_RGBA, GL_UNSIGNED_BYTE, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glTexSubImage1D(GL_TEXTURE_1D, 0, 0, INT32_MAX, GL_RGBA, GL_FLOAT, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glColorSubTableEXT(GL_TEXTURE_2D, 0, INT32_MAX, GL_RGBA, GL_FLOAT, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glPixelMapfv(GL_PIXEL_MAP_R_TO_R, INT32_MAX, data); }},
+      {GL_OUT_OF_MEMORY, 0, [] { glPrioritizeTextures(1 << 28, nullptr, nullptr); }},
   };
   for (int row = 0; const auto& [atOnce, atCall, command] : cases) {
     SCOPED_TRACE(row++);
@@ -316,6 +355,7 @@ TEST_F(ListTest, ColourMaterialSwitchedWhileCompilingStaysSwitched) {
 
 TEST_F(ListTest, SharedListsOutliveTheContextThatMadeThem) {
   Open();
+  Compile(9, [] { glLineWidth(9); });
   const GlWindow maker = AddWindow({.x = 200});
   ASSERT_TRUE(wglMakeCurrent(maker.dc, maker.context));
   Compile(2, [] { glLineWidth(4), glMaterialf(GL_FRONT, GL_SHININESS, 33); });
@@ -326,6 +366,7 @@ TEST_F(ListTest, SharedListsOutliveTheContextThatMadeThem) {
   ASSERT_TRUE(wglDeleteContext(maker.context));
 
   ASSERT_TRUE(wglMakeCurrent(dc(), context()));
+  EXPECT_FALSE(glIsList(9)) << "the receiver's own lists are gone";
   glCallList(2);
   glDeleteLists(1, 3);
   EXPECT_FALSE(glIsList(2));
@@ -351,4 +392,175 @@ TEST_F(ListTest, TheOldListStaysWhenTheNewOneCannotBeStored) {
     EXPECT_EQ(TranslationX(), 100'000) << failure;
   }
   EXPECT_EQ(TranslationX(), 100'000) << "at least one attempt failed";
+}
+
+TEST_F(ListTest, TheDriversOwnClearIsNeverRecorded) {
+  Open();
+  ClearTo(kRed);
+  glNewList(1, GL_COMPILE);
+  machine().LoseSurfaces();
+  // The first read finds the surfaces lost and has the window cleared; the second validates, which clears.
+  GLubyte pixel[4];
+  for (int read = 0; read < 2; ++read) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  glEndList();
+  ClearTo(kGreen);
+  glClearColor(0, 0, 1, 1);
+  glCallList(1);
+  EXPECT_TRUE(ShowsRect(ReadBack(), {0, 0, 64, 64}, kGreen));
+}
+
+// Each failure either stops only the merge, which leaves a correct list, or keeps the list from being stored. Either
+// way the shininess tables that glEndList took are given back.
+TEST_F(ListTest, AFailureAtTheEndOfAListWithMaterialsLosesNothing) {
+  bool unmerged = false, dropped = false;
+  for (int failure = 1; failure <= 6; ++failure) {
+    Open();
+    const GLfloat front = 20, back = 40;
+    glNewList(1, GL_COMPILE);
+    glMaterialf(GL_FRONT, GL_SHININESS, front);
+    glMaterialf(GL_BACK, GL_SHININESS, back);
+    machine().faults().Fail(sim::Call::kAllocation, failure, sim::Repeat::kOnce);
+    glEndList();
+    machine().faults().Clear();
+    const GLenum error = glGetError();
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
+    glCallList(1);
+    const bool stored = Material(GL_FRONT, GL_SHININESS)[0] == front && Material(GL_BACK, GL_SHININESS)[0] == back;
+    EXPECT_TRUE(stored || error == GL_OUT_OF_MEMORY) << failure;
+    unmerged |= stored && error == GL_OUT_OF_MEMORY;
+    dropped |= !stored;
+  }
+  EXPECT_TRUE(unmerged) << "no failure stopped only the merge";
+  EXPECT_TRUE(dropped) << "no failure kept the list from being stored";
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, ParametersOfTheExtensionsAreRecorded) {
+  Open({.untouched = true});
+  GLuint textures[2];
+  glGenTextures(2, textures);
+  for (const GLuint texture : textures) glBindTexture(GL_TEXTURE_2D, texture);
+  const GLclampf priorities[] = {0.25f, 0.75f};
+  Compile(1, [&] {
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_REPLACE);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
+    glTexEnviv(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_ARB, Values<GLint>({GL_PRIMARY_COLOR_ARB}));
+    glTexEnvfv(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT, Values({0.5f}));
+    glPrioritizeTextures(2, textures, priorities);
+  });
+  glCallList(1);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+  const auto env = [](GLenum target, GLenum pname) {
+    GLfloat value = 0;
+    glGetTexEnvfv(target, pname, &value);
+    return value;
+  };
+  EXPECT_EQ(env(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB), GL_REPLACE);
+  EXPECT_EQ(env(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB), 2);
+  EXPECT_EQ(env(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_ARB), GL_PRIMARY_COLOR_ARB);
+  EXPECT_EQ(env(GL_TEXTURE_FILTER_CONTROL_EXT, GL_TEXTURE_LOD_BIAS_EXT), 0.5f);
+  for (int i = 0; i < 2; ++i) {
+    GLfloat priority = 0;
+    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_PRIORITY, &priority);
+    EXPECT_EQ(priority, priorities[i]);
+  }
+}
+
+TEST_F(ListTest, ListCommandsCheckTheirArgumentsAndTheBeginMode) {
+  Open();
+  const struct {
+    GLenum error;
+    void (*commands)();
+  } cases[] = {
+      {GL_INVALID_VALUE, [] { glNewList(0, GL_COMPILE); }},
+      {GL_INVALID_ENUM, [] { glNewList(1, GL_COMPILE_AND_EXECUTE + 1); }},
+      {GL_INVALID_OPERATION, [] { glEndList(); }},
+      {GL_INVALID_VALUE, [] { EXPECT_EQ(glGenLists(-1), 0u); }},
+      {GL_NO_ERROR, [] { EXPECT_EQ(glGenLists(0), 0u); }},
+      {GL_INVALID_VALUE, [] { glDeleteLists(1, -1); }},
+      {GL_NO_ERROR, [] { glDeleteLists(10, 0), glDeleteLists(1000, 5); }},
+      {GL_INVALID_VALUE, [] { glCallLists(-1, GL_BYTE, nullptr); }},
+      {GL_INVALID_ENUM, [] { glCallLists(0, GL_4_BYTES + 1, nullptr); }},
+      {GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glNewList(1, GL_COMPILE), glEnd(); }},
+      {GL_INVALID_OPERATION,
+       [] {
+         glBegin(GL_POINTS);
+         EXPECT_EQ(glGenLists(1), 0u);
+         glEnd();
+       }},
+      {GL_INVALID_OPERATION,
+       [] {
+         glBegin(GL_POINTS);
+         EXPECT_FALSE(glIsList(1));
+         glEnd();
+       }},
+      {GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glDeleteLists(1, 1), glEnd(); }},
+      {GL_INVALID_OPERATION, [] { glBegin(GL_POINTS), glListBase(3), glEnd(); }},
+      // The mode is checked before the list that is open.
+      {GL_INVALID_ENUM, [] { glNewList(1, GL_COMPILE), glNewList(5, 0), glEndList(); }},
+      {GL_INVALID_OPERATION, [] { glNewList(1, GL_COMPILE), glNewList(5, GL_COMPILE), glEndList(); }},
+      {GL_INVALID_OPERATION,
+       [] { glNewList(1, GL_COMPILE_AND_EXECUTE), glBegin(GL_POINTS), glEndList(), glEnd(), glEndList(); }},
+  };
+  for (int row = 0; const auto& [error, commands] : cases) {
+    SCOPED_TRACE(row++);
+    commands();
+    EXPECT_GL_ERROR(error);
+    EXPECT_EQ(GetInteger(GL_LIST_INDEX), 0);
+    EXPECT_EQ(GetInteger(GL_LIST_BASE), 0);
+  }
+  EXPECT_FALSE(glIsList(5));
+}
+
+TEST_F(ListTest, ANameKeepsItsListUntilTheNewOneEnds) {
+  Open();
+  Compile(1, [] { glLineWidth(2); });
+  glNewList(1, GL_COMPILE_AND_EXECUTE);
+  glLineWidth(5);
+  glCallList(1);
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 2);
+  glEndList();
+  glLineWidth(1);
+  glCallList(1);
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 5);
+
+  Compile(1, [] {});
+  glLineWidth(1);
+  glCallList(1);
+  EXPECT_EQ(GetFloat(GL_LINE_WIDTH), 1);
+  EXPECT_TRUE(glIsList(1));
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+TEST_F(ListTest, ABitmapOfNoBitsOnlyMovesTheRasterPosition) {
+  Open();
+  Compile(1, [] { glBitmap(0, 0, 0, 0, 5, 7, nullptr); });
+  glRasterPos2i(1, 1);
+  glCallList(1);
+  glCallList(1);
+  const std::vector<double> position = GetDoubles(GL_CURRENT_RASTER_POSITION);
+  EXPECT_EQ(position[0], 11);
+  EXPECT_EQ(position[1], 15);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
+}
+
+// Each recorded command of GL_COMPILE_AND_EXECUTE runs through the immediate table, and the runtime is told both ways.
+TEST_F(ListTest, TheRuntimeIsToldOfEveryChangeOfTable) {
+  Boot();
+  const HDC dc = machine().Dc(machine().OpenWindow({{10, 10, 32, 32}}));
+  const uint32_t handle = machine().driver().CreateContext(dc);
+  const qm::DispatchTable& live = *machine().driver().SetContext(dc, handle, CountTableUpdate);
+  for (const auto& [mode, updates] : {std::pair{GL_COMPILE, 2}, {GL_COMPILE_AND_EXECUTE, 8}}) {
+    tableUpdates = 0;
+    live.glNewList(1, mode);
+    live.glTranslatef(1, 2, 3);
+    live.glLineWidth(3);
+    live.glEnable(GL_FOG);
+    live.glEndList();
+    EXPECT_EQ(tableUpdates, updates) << mode;
+    EXPECT_EQ(live.glIsEnabled(GL_FOG), mode == GL_COMPILE_AND_EXECUTE);
+  }
+  EXPECT_EQ(live.glGetError(), GL_NO_ERROR);
+  EXPECT_TRUE(machine().driver().DeleteContext(handle));
 }
