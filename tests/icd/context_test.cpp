@@ -137,6 +137,15 @@ TEST_F(ContextTest, OnlyAnotherWindowResetsViewportAndScissor) {
   UsePixelSpace(64, 32);
   glCallList(1);
   EXPECT_TRUE(ShowsFrame(Swap({WindowFromDC(other), other})));
+
+  // The window of the last bind is the one that counts from then on, and the one that the deletion gives back.
+  glViewport(1, 2, 3, 4);
+  wglMakeCurrent(nullptr, nullptr);
+  ASSERT_TRUE(wglMakeCurrent(other, context()));
+  EXPECT_EQ(GetRect(GL_VIEWPORT), (sim::Rect{1, 2, 3, 4}));
+  wglMakeCurrent(nullptr, nullptr);
+  EXPECT_TRUE(wglDeleteContext(context()));
+  EXPECT_TRUE(machine().HasOwnProcedure(WindowFromDC(other)));
 }
 
 TEST_F(ContextTest, AFailedBindToAnotherWindowDoesNotCountAsOne) {

@@ -105,6 +105,26 @@ TEST_F(ThreadTest, AWindowCanBeClosedWhileAnotherThreadDrawsToIt) {
   }
 }
 
+// The window's thread cannot release what another thread draws with, so that thread does it when it lets go.
+TEST_F(ThreadTest, AWindowClosedUnderAnotherThreadLosesItsBuffersAtTheRelease) {
+  Open(WindowAt());
+  wglMakeCurrent(nullptr, nullptr);
+  std::barrier step(2);
+  std::thread renderer([&] {
+    EXPECT_TRUE(wglMakeCurrent(dc(), context()));
+    DrawFrame();
+    glFinish();
+    step.arrive_and_wait();
+    step.arrive_and_wait();
+    wglMakeCurrent(nullptr, nullptr);
+    EXPECT_EQ(machine().TakeCensus().depthBlocks, 0);
+  });
+  step.arrive_and_wait();
+  machine().CloseWindow(window());
+  step.arrive_and_wait();
+  renderer.join();
+}
+
 TEST_F(ThreadTest, SurfacesAreNotMadeAgainWhileASpecialWindowIsInFront) {
   Boot();
   const HDC dc = NewDc(kClient, {}, kSpecialClass);
