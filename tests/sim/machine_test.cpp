@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "os/ddraw.h"
+#include "sim/handle.h"
 #include "sim/machine.h"
 #include "sim/misuse.h"
+#include "sim/runtime/gl.h"
 #include "tests/support/images.h"
 #include "wire/aperture.h"
 #include "wire/escape.h"
@@ -171,6 +173,30 @@ TEST_F(MachineTest, TheChipRunsLateAndTheApertureFollowsItsRegister) {
   dc_ = machine_.Dc(window_);
   Ask(WaitIdleRequest{});
   EXPECT_EQ(+pixelOf(first), 0x1234);
+}
+
+// The driver may name a back buffer in system memory anywhere inside its block. A block that is gone is not read.
+TEST_F(MachineTest, ASwapFindsItsBackBufferInsideABlock) {
+  const uint32_t context = Ask(CreateHwContextRequest{}).hwContext;
+  auto& record = *FromWireAddress<DriverRecord>(
+      Ask(AttachDrawableRequest{.window = sim::NumberOf(window_), .hwContext = context}).driverRecord);
+  constexpr int kWidth = 110, kHeight = 30, kSkipped = 36;
+  auto* const block = static_cast<std::byte*>(GlobalAlloc(GMEM_ZEROINIT, kSkipped + kWidth * kHeight * 4));
+  auto* const pixels = reinterpret_cast<uint32_t*>(block + kSkipped);
+  std::fill_n(pixels, kWidth * kHeight, kRed);
+  std::fill_n(pixels, kWidth, kGreen);
+  record = {.backPitch = kWidth * 4, .backAddress = ToWireAddress(pixels)};
+
+  ASSERT_TRUE(SwapBuffers(dc_));
+  const sim::Image screen = machine_.Screen();
+  EXPECT_EQ(screen.Bounds(kGreen), (sim::Rect{0, 20, 100, 1})) << "the top row comes first";
+  EXPECT_EQ(screen.Bounds(kRed), (sim::Rect{0, 21, 100, kHeight - 1}));
+  EXPECT_EQ(screen.Count(kBlack), 320 * 200 - 100 * kHeight) << "the copy ends with the buffer";
+
+  machine_.FillScreen(0);
+  GlobalFree(block);
+  ASSERT_TRUE(SwapBuffers(dc_));
+  EXPECT_EQ(machine_.Screen().Count(kBlack), 320 * 200);
 }
 
 TEST_F(MachineTest, TheFirstTouchOfAWindowLeavesTheX87RegistersAlone) {
