@@ -225,7 +225,17 @@ TEST_F(MachineTest, AClipperKeepsBlitsInsideTheVisibleRegion) {
   DDBLTFX red{.dwSize = sizeof red, .dwFillColor = kRed};
   EXPECT_EQ(primary->Blt(&everywhere, nullptr, nullptr, DDBLT_COLORFILL, &red), DDERR_INVALIDRECT);
 
+  const auto listChanged = [&] {
+    BOOL changed = FALSE;
+    EXPECT_EQ(clipper->IsClipListChanged(&changed), DD_OK);
+    return changed;
+  };
+  alignas(RGNDATA) std::byte list[sizeof(RGNDATAHEADER) + 8 * sizeof(RECT)];
+  auto& header = reinterpret_cast<RGNDATA*>(list)->rdh;
+  DWORD size = sizeof list;
+
   clipper->SetHWnd(0, window_);
+  EXPECT_TRUE(listChanged()) << "the list of a new window has not been read";
   primary->SetClipper(clipper);
   const HWND cover = machine_.Cover({40, 30, 20, 10});
   EXPECT_EQ(primary->Blt(&everywhere, nullptr, nullptr, DDBLT_COLORFILL, &red), DD_OK);
@@ -233,10 +243,15 @@ TEST_F(MachineTest, AClipperKeepsBlitsInsideTheVisibleRegion) {
   EXPECT_EQ(screen.Bounds(kRed), (sim::Rect{0, 20, 100, 50}));
   EXPECT_TRUE(ShowsRect(screen.Crop({0, 20, 100, 50}), {40, 10, 20, 10}, kBlack, kRed));
 
+  ASSERT_EQ(clipper->GetClipList(nullptr, reinterpret_cast<RGNDATA*>(list), &size), DD_OK);
+  EXPECT_FALSE(listChanged());
+
   machine_.MoveWindow(cover, {0, 0, 320, 200});
-  DWORD size = 0;
-  EXPECT_EQ(clipper->GetClipList(nullptr, nullptr, &size), DD_OK);
-  EXPECT_EQ(size, sizeof(RGNDATAHEADER));
+  EXPECT_TRUE(listChanged());
+  size = sizeof list;
+  ASSERT_EQ(clipper->GetClipList(nullptr, reinterpret_cast<RGNDATA*>(list), &size), DD_OK);
+  EXPECT_EQ(size, sizeof(RGNDATAHEADER)) << "a covered window has a list without rectangles";
+  EXPECT_EQ(header.nCount, 0u);
 }
 
 TEST_F(MachineTest, OnlyAModeChangeLosesSurfacesForGood) {
