@@ -187,11 +187,14 @@ TEST_F(MachineTest, ASwapFindsItsBackBufferInsideABlock) {
   std::fill_n(pixels, kWidth, kGreen);
   record = {.backPitch = kWidth * 4, .backAddress = ToWireAddress(pixels)};
 
+  machine_.Cover({40, 30, 20, 10});
+
   ASSERT_TRUE(SwapBuffers(dc_));
   const sim::Image screen = machine_.Screen();
   EXPECT_EQ(screen.Bounds(kGreen), (sim::Rect{0, 20, 100, 1})) << "the top row comes first";
   EXPECT_EQ(screen.Bounds(kRed), (sim::Rect{0, 21, 100, kHeight - 1}));
-  EXPECT_EQ(screen.Count(kBlack), 320 * 200 - 100 * kHeight) << "the copy ends with the buffer";
+  EXPECT_TRUE(ShowsRect(screen.Crop({0, 21, 100, kHeight - 1}), {40, 9, 20, 10}, kBlack, kRed)) << "the clip list";
+  EXPECT_EQ(screen.Count(kBlack), 320 * 200 - 100 * kHeight + 20 * 10) << "the copy ends with the buffer";
 
   machine_.FillScreen(0);
   GlobalFree(block);
