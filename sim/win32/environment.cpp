@@ -42,8 +42,9 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* d
   for (const RegistryValue& value : system->config.registry) {
     if (!SameName(value.key, open->second.c_str()) || !SameName(value.name, name)) continue;
     // Values are stored without a terminator, as the registry allows, so that a reader who counts on one is found out.
-    const bool fits = value.text.size() <= *size;
-    if (fits) std::ranges::copy(value.text, data);
+    // Without a buffer, the caller only asks for the size.
+    const bool fits = !data || value.text.size() <= *size;
+    if (data && fits) std::ranges::copy(value.text, data);
     if (type) *type = REG_SZ;
     *size = static_cast<DWORD>(value.text.size());
     return fits ? ERROR_SUCCESS : ERROR_MORE_DATA;

@@ -1,13 +1,15 @@
 #include "sim/win32/heap.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "os/win32.h"
 #include "sim/misuse.h"
 #include "sim/system.h"
-#include "wire/aperture.h"
 #include "wire/escape.h"
 
 namespace sim {
@@ -15,10 +17,12 @@ namespace {
 
 constexpr int kGarbage = 0xCD;
 
-// Empty for a block that is too small to hold a buffer wherever it lies.
-std::span<std::byte> BufferIn(void* block, size_t size) {
-  if (size < qm::kTileBytes) return {};
-  return std::span(static_cast<std::byte*>(block), size).subspan(-reinterpret_cast<uintptr_t>(block) % qm::kTileBytes);
+// Its extent in the low 32 bits of addresses; none, if it wraps around in them.
+std::optional<std::pair<uint32_t, uint64_t>> WireExtent(const void* block, size_t size) {
+  const uint32_t start = qm::ToWireAddress(block);
+  const uint64_t length = std::max<size_t>(size, 1);
+  if (start + length > uint64_t{1} << 32) return std::nullopt;
+  return std::pair{start, length};
 }
 
 }  // namespace
@@ -28,12 +32,19 @@ Heap::~Heap() {
 }
 
 void* Heap::Allocate(size_t size, bool zeroed) {
-  // On a 64-bit host two blocks can agree in their low 32 bits. Such a block is held while we ask for another.
+  // On a 64-bit host two blocks can meet in their low 32 bits. Such a block is held while we ask for another.
   std::vector<void*> ambiguous;
   void* block;
   while ((block = std::calloc(1, size))) {
-    const std::span buffer = BufferIn(block, size);
-    if (buffer.empty() || buffers_.emplace(qm::ToWireAddress(buffer.data()), buffer).second) break;
+    if (const auto extent = WireExtent(block, size)) {
+      const auto [start, length] = *extent;
+      const auto next = byWireAddress_.lower_bound(start);
+      const bool clearOfNext = next == byWireAddress_.end() || next->first - start >= length;
+      if (clearOfNext && FindBuffer(start).empty()) {
+        byWireAddress_.emplace_hint(next, start, std::span(static_cast<std::byte*>(block), size));
+        break;
+      }
+    }
     ambiguous.push_back(block);
   }
   for (void* held : ambiguous) std::free(held);
@@ -46,8 +57,7 @@ void* Heap::Allocate(size_t size, bool zeroed) {
 void Heap::Free(void* block) {
   const auto entry = sizes_.extract(block);
   if (!entry) return ReportMisuse("GlobalFree of %p, which is not a live block", block);
-  const std::span buffer = BufferIn(block, entry.mapped());
-  if (!buffer.empty()) buffers_.erase(qm::ToWireAddress(buffer.data()));
+  byWireAddress_.erase(qm::ToWireAddress(block));
   std::free(block);
 }
 
@@ -59,8 +69,11 @@ size_t Heap::SizeOf(void* block) const {
 }
 
 std::span<std::byte> Heap::FindBuffer(uint32_t wireAddress) const {
-  const auto found = buffers_.find(wireAddress);
-  return found == buffers_.end() ? std::span<std::byte>() : found->second;
+  auto found = byWireAddress_.upper_bound(wireAddress);
+  if (found == byWireAddress_.begin()) return {};
+  const auto& [start, block] = *--found;
+  const uint32_t position = wireAddress - start;
+  return position < block.size() ? block.subspan(position) : std::span<std::byte>();
 }
 
 }  // namespace sim

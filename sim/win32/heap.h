@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <unordered_map>
 
@@ -18,15 +19,16 @@ class Heap {
   void Free(void* block);
   size_t SizeOf(void* block) const;
 
-  // A buffer in system memory starts on the first tile boundary of its block, and the driver names it by the low 32
-  // bits of that address. Gives the bytes from there to the block's end, or none.
+  // The driver names a buffer in system memory by the low 32 bits of its address, which may lie anywhere inside a
+  // block. Gives the bytes from there to the block's end, or none.
   std::span<std::byte> FindBuffer(uint32_t wireAddress) const;
 
   int BlockCount() const { return static_cast<int>(sizes_.size()); }
 
  private:
   std::unordered_map<void*, size_t> sizes_;
-  std::unordered_map<uint32_t, std::span<std::byte>> buffers_;
+  // By the low 32 bits of their start. No two blocks overlap in those bits, nor does one wrap around in them.
+  std::map<uint32_t, std::span<std::byte>> byWireAddress_;
 };
 
 }  // namespace sim

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "os/ddraw.h"
+#include "sim/handle.h"
 #include "sim/machine.h"
 #include "sim/misuse.h"
+#include "sim/runtime/gl.h"
 #include "tests/support/images.h"
 #include "wire/aperture.h"
 #include "wire/escape.h"
@@ -173,6 +175,33 @@ TEST_F(MachineTest, TheChipRunsLateAndTheApertureFollowsItsRegister) {
   EXPECT_EQ(+pixelOf(first), 0x1234);
 }
 
+// The driver may name a back buffer in system memory anywhere inside its block. A block that is gone is not read.
+TEST_F(MachineTest, ASwapFindsItsBackBufferInsideABlock) {
+  const uint32_t context = Ask(CreateHwContextRequest{}).hwContext;
+  auto& record = *FromWireAddress<DriverRecord>(
+      Ask(AttachDrawableRequest{.window = sim::NumberOf(window_), .hwContext = context}).driverRecord);
+  constexpr int kWidth = 110, kHeight = 30, kSkipped = 36;
+  auto* const block = static_cast<std::byte*>(GlobalAlloc(GMEM_ZEROINIT, kSkipped + kWidth * kHeight * 4));
+  auto* const pixels = reinterpret_cast<uint32_t*>(block + kSkipped);
+  std::fill_n(pixels, kWidth * kHeight, kRed);
+  std::fill_n(pixels, kWidth, kGreen);
+  record = {.backPitch = kWidth * 4, .backAddress = ToWireAddress(pixels)};
+
+  machine_.Cover({40, 30, 20, 10});
+
+  ASSERT_TRUE(SwapBuffers(dc_));
+  const sim::Image screen = machine_.Screen();
+  EXPECT_EQ(screen.Bounds(kGreen), (sim::Rect{0, 20, 100, 1})) << "the top row comes first";
+  EXPECT_EQ(screen.Bounds(kRed), (sim::Rect{0, 21, 100, kHeight - 1}));
+  EXPECT_TRUE(ShowsRect(screen.Crop({0, 21, 100, kHeight - 1}), {40, 9, 20, 10}, kBlack, kRed)) << "the clip list";
+  EXPECT_EQ(screen.Count(kBlack), 320 * 200 - 100 * kHeight + 20 * 10) << "the copy ends with the buffer";
+
+  machine_.FillScreen(0);
+  GlobalFree(block);
+  ASSERT_TRUE(SwapBuffers(dc_));
+  EXPECT_EQ(machine_.Screen().Count(kBlack), 320 * 200);
+}
+
 TEST_F(MachineTest, TheFirstTouchOfAWindowLeavesTheX87RegistersAlone) {
   const SharedHwInfo shared = Ask(GetSharedInfoRequest{});
   const uint32_t mapped =
@@ -199,7 +228,17 @@ TEST_F(MachineTest, AClipperKeepsBlitsInsideTheVisibleRegion) {
   DDBLTFX red{.dwSize = sizeof red, .dwFillColor = kRed};
   EXPECT_EQ(primary->Blt(&everywhere, nullptr, nullptr, DDBLT_COLORFILL, &red), DDERR_INVALIDRECT);
 
+  const auto listChanged = [&] {
+    BOOL changed = FALSE;
+    EXPECT_EQ(clipper->IsClipListChanged(&changed), DD_OK);
+    return changed;
+  };
+  alignas(RGNDATA) std::byte list[sizeof(RGNDATAHEADER) + 8 * sizeof(RECT)];
+  auto& header = reinterpret_cast<RGNDATA*>(list)->rdh;
+  DWORD size = sizeof list;
+
   clipper->SetHWnd(0, window_);
+  EXPECT_TRUE(listChanged()) << "the list of a new window has not been read";
   primary->SetClipper(clipper);
   const HWND cover = machine_.Cover({40, 30, 20, 10});
   EXPECT_EQ(primary->Blt(&everywhere, nullptr, nullptr, DDBLT_COLORFILL, &red), DD_OK);
@@ -207,10 +246,15 @@ TEST_F(MachineTest, AClipperKeepsBlitsInsideTheVisibleRegion) {
   EXPECT_EQ(screen.Bounds(kRed), (sim::Rect{0, 20, 100, 50}));
   EXPECT_TRUE(ShowsRect(screen.Crop({0, 20, 100, 50}), {40, 10, 20, 10}, kBlack, kRed));
 
+  ASSERT_EQ(clipper->GetClipList(nullptr, reinterpret_cast<RGNDATA*>(list), &size), DD_OK);
+  EXPECT_FALSE(listChanged());
+
   machine_.MoveWindow(cover, {0, 0, 320, 200});
-  DWORD size = 0;
-  EXPECT_EQ(clipper->GetClipList(nullptr, nullptr, &size), DD_OK);
-  EXPECT_EQ(size, sizeof(RGNDATAHEADER));
+  EXPECT_TRUE(listChanged());
+  size = sizeof list;
+  ASSERT_EQ(clipper->GetClipList(nullptr, reinterpret_cast<RGNDATA*>(list), &size), DD_OK);
+  EXPECT_EQ(size, sizeof(RGNDATAHEADER)) << "a covered window has a list without rectangles";
+  EXPECT_EQ(header.nCount, 0u);
 }
 
 TEST_F(MachineTest, OnlyAModeChangeLosesSurfacesForGood) {
