@@ -280,6 +280,13 @@ TEST_F(ArrayTest, LockedRangeIsReusedUntilSomethingChanges) {
   EXPECT_EQ(sent().color, 0xFF0A0AFF);
   glRecti(0, 0, 1, 1);
   EXPECT_NEAR(sent().x, first.x + 15, 0.001);
+
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glTranslatef(8, 0, 0);
+  EXPECT_NEAR(sent().x, first.x + 23, 0.001);
+  glPopMatrix();
+  EXPECT_NEAR(sent().x, first.x + 15, 0.001) << "after the projection's pop";
 }
 
 TEST_F(ArrayTest, ChangingOneLockedArrayLeavesWhatAFullFetchWould) {

@@ -203,6 +203,19 @@ TEST_F(LightingTest, BackFacesTakeTheBackMaterialAndTheOppositeNormal) {
   }
 }
 
+TEST_F(LightingTest, TwoSidedLightingTakesEffectByItself) {
+  const auto backFace = [this] {
+    ClearTo(kBlack);
+    glNormal3f(0, 0, -1);
+    glRectf(16, -16, -16, 16);
+    return Present().At(32, 32);
+  };
+  for (const GLint twoSided : {0, 1, 0}) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided);
+    EXPECT_TRUE(ColorNear(backFace(), twoSided ? Rgb(214, 214, 214) : Rgb(10, 10, 10))) << twoSided;
+  }
+}
+
 TEST_F(LightingTest, SeparateSpecularIsAddedAfterTheColor) {
   SetMaterial(GL_DIFFUSE, {0.4f, 0, 0, 1});
   SetMaterial(GL_SPECULAR, {0.2f, 0.6f, 0, 1});
