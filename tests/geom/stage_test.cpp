@@ -175,6 +175,21 @@ TEST_F(StageTest, TextureMatrixFollowsItsUnitInAndOutOfEffect) {
   EXPECT_TRUE(ShowsRect(Present(), {8, 8, 16, 16}, kRed));
 }
 
+TEST_F(StageTest, TextureMatrixAppliesOnceItsTextureIsComplete) {
+  Open();
+  const GLfloat quadrupleQ[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 4};
+  glMatrixMode(GL_TEXTURE);
+  glLoadMatrixf(quadrupleQ);
+  glMatrixMode(GL_MODELVIEW);
+  glTexCoord2f(1, 3);
+  // Without an image the unit is not in effect.
+  glEnable(GL_TEXTURE_2D);
+  EXPECT_NEAR(SentVertex().w, 1, 0.001);
+  UseQuadrantTexture();
+  const sim::ChipVertex sent = SentVertex();
+  EXPECT_TRUE(FloatsNear({sent.s[0], sent.t[0], sent.w}, {0.25f, 0.75f, 4}));
+}
+
 TEST_F(StageTest, TheSecondUnitAloneTakesItsOwnCoordinates) {
   for (Path path : kPaths) {
     Open({.path = path});
