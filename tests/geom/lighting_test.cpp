@@ -201,6 +201,9 @@ TEST_F(LightingTest, BackFacesTakeTheBackMaterialAndTheOppositeNormal) {
     glRecti(0, -32, -10000, 32);  // Clockwise, and clipped.
     EXPECT_TRUE(ShowsRect(Present(), {0, 0, 32, 64}, Rgb(112, 10, 10), Rgb(10, 10, 10))) << path;
   }
+  const auto fed = FeedbackVertices([] { glRecti(0, -32, -16, 32); });
+  ASSERT_EQ(fed.size(), 6u);
+  for (const FedVertex& vertex : fed) EXPECT_EQ(Bytes(vertex.color), (Floats{112, 10, 10, 255}));
 }
 
 TEST_F(LightingTest, TwoSidedLightingTakesEffectByItself) {
