@@ -206,6 +206,24 @@ TEST_F(LightingTest, BackFacesTakeTheBackMaterialAndTheOppositeNormal) {
   for (const FedVertex& vertex : fed) EXPECT_EQ(Bytes(vertex.color), (Floats{112, 10, 10, 255}));
 }
 
+TEST_F(LightingTest, AFlatClippedBackFaceTakesTheProvokingBackColor) {
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glShadeModel(GL_FLAT);
+  for (Path path : kPaths) {
+    UsePath(path);
+    ClearTo(kBlack);
+    glBegin(GL_QUADS);  // Clockwise, and clipped; only the last normal faces the light from behind.
+    glNormal3f(0, 0, 1);
+    glVertex2i(16, 16);
+    glVertex2i(16, -16);
+    glVertex2i(-10000, -16);
+    glNormal3f(0, 0, -1);
+    glVertex2i(-10000, 16);
+    glEnd();
+    EXPECT_TRUE(ShowsRect(Present(), {0, 16, 48, 32}, Rgb(214, 214, 214))) << path;
+  }
+}
+
 TEST_F(LightingTest, TwoSidedLightingTakesEffectByItself) {
   const auto backFace = [this] {
     ClearTo(kBlack);
