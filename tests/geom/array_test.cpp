@@ -280,6 +280,13 @@ TEST_F(ArrayTest, LockedRangeIsReusedUntilSomethingChanges) {
   EXPECT_EQ(sent().color, 0xFF0A0AFF);
   glRecti(0, 0, 1, 1);
   EXPECT_NEAR(sent().x, first.x + 15, 0.001);
+
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glTranslatef(8, 0, 0);
+  EXPECT_NEAR(sent().x, first.x + 23, 0.001);
+  glPopMatrix();
+  EXPECT_NEAR(sent().x, first.x + 15, 0.001) << "after the projection's pop";
 }
 
 TEST_F(ArrayTest, ChangingOneLockedArrayLeavesWhatAFullFetchWould) {
@@ -317,6 +324,34 @@ TEST_F(ArrayTest, ChangingOneLockedArrayLeavesWhatAFullFetchWould) {
       EXPECT_EQ(partial, drawn()) << state << ", change " << &change - kChanges;
     }
   }
+}
+
+TEST_F(ArrayTest, ABatchIsNotLitAgainOnceItsArraysAreGone) {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  UseQuadrantTexture();
+  {
+    const Mesh mesh({{8, 8}, {40, 8}, {8, 40}});
+    const std::vector<GLfloat> otherTexCoords(6, 0.5f);
+    mesh.Enable();
+    glLockArraysEXT(0, 3);
+    DrawIndices(GL_TRIANGLES, {0, 1, 2});
+    // Only the coordinates are fetched again, so the batch keeps the colours lit from the mesh's normals.
+    glTexCoordPointer(2, GL_FLOAT, 0, otherTexCoords.data());
+    DrawIndices(GL_TRIANGLES, {0, 1, 2});
+    glUnlockArraysEXT();
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  // Each of these lights the vertices that wait between glBegin and glEnd, and only those.
+  const GLfloat red[] = {1, 0, 0, 1};
+  glMaterialfv(GL_FRONT, GL_EMISSION, red);
+  glEnable(GL_COLOR_MATERIAL);
+  SetColor(kGreen);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glRecti(0, 0, 8, 8);
+  EXPECT_GL_ERROR(GL_NO_ERROR);
 }
 
 TEST_F(ArrayTest, LockedColorsConvertByShifts) {

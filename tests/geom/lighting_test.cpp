@@ -201,6 +201,40 @@ TEST_F(LightingTest, BackFacesTakeTheBackMaterialAndTheOppositeNormal) {
     glRecti(0, -32, -10000, 32);  // Clockwise, and clipped.
     EXPECT_TRUE(ShowsRect(Present(), {0, 0, 32, 64}, Rgb(112, 10, 10), Rgb(10, 10, 10))) << path;
   }
+  const auto fed = FeedbackVertices([] { glRecti(0, -32, -16, 32); });
+  ASSERT_EQ(fed.size(), 6u);
+  for (const FedVertex& vertex : fed) EXPECT_EQ(Bytes(vertex.color), (Floats{112, 10, 10, 255}));
+}
+
+TEST_F(LightingTest, AFlatClippedBackFaceTakesTheProvokingBackColor) {
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+  glShadeModel(GL_FLAT);
+  for (Path path : kPaths) {
+    UsePath(path);
+    ClearTo(kBlack);
+    glBegin(GL_QUADS);  // Clockwise, and clipped; only the last normal faces the light from behind.
+    glNormal3f(0, 0, 1);
+    glVertex2i(16, 16);
+    glVertex2i(16, -16);
+    glVertex2i(-10000, -16);
+    glNormal3f(0, 0, -1);
+    glVertex2i(-10000, 16);
+    glEnd();
+    EXPECT_TRUE(ShowsRect(Present(), {0, 16, 48, 32}, Rgb(214, 214, 214))) << path;
+  }
+}
+
+TEST_F(LightingTest, TwoSidedLightingTakesEffectByItself) {
+  const auto backFace = [this] {
+    ClearTo(kBlack);
+    glNormal3f(0, 0, -1);
+    glRectf(16, -16, -16, 16);
+    return Present().At(32, 32);
+  };
+  for (const GLint twoSided : {0, 1, 0}) {
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twoSided);
+    EXPECT_TRUE(ColorNear(backFace(), twoSided ? Rgb(214, 214, 214) : Rgb(10, 10, 10))) << twoSided;
+  }
 }
 
 TEST_F(LightingTest, SeparateSpecularIsAddedAfterTheColor) {

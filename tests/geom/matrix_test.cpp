@@ -110,6 +110,11 @@ TEST_F(MatrixTest, PlanesGoThroughTheInverse) {
   EXPECT_TRUE(FloatsNear(StoredPlane({1, 1, 0, 3}), {0, 1, -0.5, 0.5})) << "as a general matrix";
   glScalef(0, 1, 1);
   EXPECT_TRUE(FloatsNear(StoredPlane({1, 1, 0, 3}), {0, 1, -0.5, 0.5})) << "a singular matrix keeps the old inverse";
+  glLoadIdentity();
+  glTranslatef(0, 0, -5);
+  EXPECT_TRUE(FloatsNear(StoredPlane({0, 0, 1, 0}), {0, 0, 1, 5}));
+  glScalef(0, 1, 1);
+  EXPECT_TRUE(FloatsNear(StoredPlane({0, 0, 1, 0}), {0, 0, 1, 5})) << "also when the matrix is affine";
 
   // The frustum takes its near plane, z = -2, to z + w = 0.
   glLoadIdentity();

@@ -126,6 +126,22 @@ TEST_F(PrimitiveTest, CarriedVerticesKeepTheColorsTheyWereLitWith) {
   }
 }
 
+TEST_F(PrimitiveTest, SmoothLinesFollowTheDepthTestAsItChanges) {
+  glEnable(GL_LINE_SMOOTH);
+  const auto lineBehindSquare = [this] {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetColor(kRed);
+    DrawPrimitive(GL_QUADS, {{16, 16, 0.5f}, {48, 16, 0.5f}, {48, 48, 0.5f}, {16, 48, 0.5f}});
+    SetColor(kGreen);
+    DrawPrimitive(GL_LINES, {{4, 32.5f, -0.5f}, {60, 32.5f, -0.5f}});
+    return Present().At(32, 32);
+  };
+  for (const bool depthTest : {false, true, false}) {
+    (depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+    EXPECT_TRUE(ColorNear(lineBehindSquare(), depthTest ? kRed : kGreen)) << depthTest;
+  }
+}
+
 TEST_F(PrimitiveTest, NearlyStraightStripSegmentsAreMerged) {
   const std::pair<Points, const char*> kCases[] = {
       {{{1, 9}, {11, 8.9f}, {21, 8.6f}, {31, 8.4f}}, "R(1,9)(31,8.4)"},

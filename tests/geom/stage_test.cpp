@@ -175,6 +175,42 @@ TEST_F(StageTest, TextureMatrixFollowsItsUnitInAndOutOfEffect) {
   EXPECT_TRUE(ShowsRect(Present(), {8, 8, 16, 16}, kRed));
 }
 
+TEST_F(StageTest, TextureMatrixAppliesOnceItsTextureIsComplete) {
+  Open();
+  const GLfloat quadrupleQ[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 4};
+  glMatrixMode(GL_TEXTURE);
+  glLoadMatrixf(quadrupleQ);
+  glMatrixMode(GL_MODELVIEW);
+  glTexCoord2f(1, 3);
+  // Without an image the unit is not in effect.
+  glEnable(GL_TEXTURE_2D);
+  EXPECT_NEAR(SentVertex().w, 1, 0.001);
+  UseQuadrantTexture();
+  const sim::ChipVertex sent = SentVertex();
+  EXPECT_TRUE(FloatsNear({sent.s[0], sent.t[0], sent.w}, {0.25f, 0.75f, 4}));
+}
+
+TEST_F(StageTest, TheSecondUnitAloneTakesItsOwnCoordinates) {
+  for (Path path : kPaths) {
+    Open({.path = path});
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    UseQuadrantTexture();
+    // Unit 0 is not in use; its coordinates would make every pixel white.
+    glTexCoord2f(0.9f, 0.9f);
+    ClearTo(kBlack);
+    glBegin(GL_QUADS);
+    for (const auto& [s, t] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+      glMultiTexCoord2fARB(GL_TEXTURE1_ARB, static_cast<float>(s), static_cast<float>(t));
+      glVertex2i(8 + 48 * s, 8 + 48 * t);
+    }
+    glEnd();
+    EXPECT_TRUE(ImageIs(Present(), [](int x, int y) {
+      if (x < 8 || x >= 56 || y < 8 || y >= 56) return kBlack;
+      return y < 32 ? (x < 32 ? kRed : kGreen) : (x < 32 ? kBlue : kWhite);
+    })) << path;
+  }
+}
+
 TEST_F(StageTest, BackFacesWithSeparateSpecularAreFogged) {
   Open();
   const GLfloat green[] = {0, 1, 0, 1};
