@@ -53,6 +53,20 @@ TEST_F(StateTest, IntegerQueriesScaleColoursAndRoundTheRest) {
   }
 }
 
+TEST_F(StateTest, IntegerColoursMapTheirRangeToOneAndClamp) {
+  const GLint color[] = {1 << 30, INT32_MAX, -7, 1 << 29};
+  const std::vector<double> expected = {0.5, 1, 0, 0.25};
+  for (int bits : {16, 32}) {
+    Open({.bits = bits});
+    glFogiv(GL_FOG_COLOR, color);
+    EXPECT_EQ(GetDoubles(GL_FOG_COLOR), expected) << bits;
+    glTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+    std::vector<GLfloat> env(4);
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, env.data());
+    EXPECT_EQ(std::vector<double>(env.begin(), env.end()), expected) << bits;
+  }
+}
+
 TEST_F(StateTest, BadArgumentsRecordTheirErrorAndChangeNothing) {
   Open({.format = {.doubleBuffer = false}});
   const auto allState = [] {

@@ -4,6 +4,7 @@
 #include "sim/loader/driver.h"
 #include "tests/core/state_cases.h"
 #include "tests/support/images.h"
+#include "tests/support/textures.h"
 
 namespace {
 
@@ -157,6 +158,46 @@ TEST_F(ListTest, CompressedImagesAreCheckedAgainstTheTextureBoundWhenTheyRun) {
   glGetCompressedTexImageARB(GL_TEXTURE_2D, 0, stored.data());
   std::copy(block.begin(), block.end(), expected.begin() + 24);
   EXPECT_EQ(stored, expected);
+}
+
+TEST_F(ListTest, OneDimensionalImagesKeepTheTexelsOfTheirCompileAndDraw) {
+  const Bytes texels = TexelBytes(16, 1, Varied);
+  const auto texel = [&](int i) { return Rgb(texels[4 * i], texels[4 * i + 1], texels[4 * i + 2]); };
+  // Level 0 after the list: texels 3 to 10, and 11 to 13 in place of 5 to 7.
+  const auto stored = [](int x) { return x >= 2 && x < 5 ? x + 9 : x + 3; };
+  for (Path path : kPaths) {
+    Open({.path = path});
+    Bytes client = texels;
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 3);
+    Compile(1, [&] {
+      glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, client.data());
+      glTexSubImage1D(GL_TEXTURE_1D, 0, 2, 3, GL_RGBA, GL_UNSIGNED_BYTE, client.data() + 4 * 8);
+    });
+    Compile(2, [&] { glTexImage1D(GL_TEXTURE_1D, 1, GL_RGB5, 6, 1, GL_RGBA, GL_UNSIGNED_BYTE, client.data()); });
+    EXPECT_EQ(LevelParameter(GL_TEXTURE_WIDTH, 0, GL_TEXTURE_1D), 0);
+    client.assign(client.size(), 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 1);
+
+    glCallList(1);
+    EXPECT_GL_ERROR(GL_NO_ERROR);
+    Bytes expected;
+    for (int x = 0; x < 8; ++x) expected.insert(expected.end(), &texels[4 * stored(x)], &texels[4 * stored(x) + 4]);
+    EXPECT_EQ(ReadLevel(0, GL_TEXTURE_1D), expected) << path;
+
+    ClearTo(kBlack);
+    UseTexture(0, GL_TEXTURE_1D);
+    glBegin(GL_QUADS);
+    for (const auto& [s, y] : {std::pair{0, 0}, {1, 0}, {1, 2}, {0, 2}}) glTexCoord1i(s), glVertex2i(8 + 16 * s, y);
+    glEnd();
+    EXPECT_TRUE(ImageIs(Present(), [&](int x, int y) {
+      return x >= 8 && x < 24 && y < 2 ? texel(stored((x - 8) / 2)) : kBlack;
+    })) << path;
+
+    glCallList(2);
+    EXPECT_GL_ERROR(GL_NO_ERROR);
+    EXPECT_EQ(LevelParameter(GL_TEXTURE_BORDER, 1, GL_TEXTURE_1D), 1);
+    EXPECT_EQ(LevelParameter(GL_TEXTURE_COMPONENTS, 1, GL_TEXTURE_1D), GL_RGB5);
+  }
 }
 
 TEST_F(ListTest, ErrorsAriseWhileCompilingOrAtEveryCall) {
