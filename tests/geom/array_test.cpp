@@ -441,4 +441,30 @@ TEST_F(ArrayTest, OnlyCompiledDrawsFetchTheIndexArray) {
   EXPECT_EQ(GetFloat(GL_CURRENT_INDEX), 9);
 }
 
+TEST_F(ArrayTest, LockedNormalsOfEveryTypeLightAsGlNormalDoes) {
+  Light();
+  const Points points = CirclePoints(6, 28);
+  glVertexPointer(2, GL_FLOAT, 0, points.data());
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  const auto check = [&]<class T>(GLenum type, T largest, size_t offset, auto normal) {
+    std::vector<T> values;
+    for (int i = 0; i < 6; ++i)
+      for (int n : {20 * i - 50, 30 - 7 * i, 90 - i}) values.push_back(static_cast<T>(largest / 100 * n));
+    const Traced expected = FeedbackPrimitives([&] {
+      glBegin(GL_POLYGON);
+      for (size_t i = 0; i < points.size(); ++i) normal(&values[3 * i]), glVertex2fv(points[i].data());
+      glEnd();
+    });
+    std::vector<std::byte> bytes(offset + values.size() * sizeof(T));
+    std::memcpy(bytes.data() + offset, values.data(), values.size() * sizeof(T));
+    glNormalPointer(type, 0, bytes.data() + offset);
+    return SameTrace(FeedbackPrimitives([] { DrawLocked(GL_POLYGON, Iota(6), 6); }), expected);
+  };
+  EXPECT_TRUE(check(GL_BYTE, GLbyte{127}, 0, [](const GLbyte* v) { glNormal3bv(v); }));
+  EXPECT_TRUE(check(GL_SHORT, GLshort{32767}, 0, [](const GLshort* v) { glNormal3sv(v); }));
+  EXPECT_TRUE(check(GL_INT, GLint{INT32_MAX}, 0, [](const GLint* v) { glNormal3iv(v); }));
+  EXPECT_TRUE(check(GL_FLOAT, 1.0f, 1, [](const GLfloat* v) { glNormal3fv(v); }));  // misaligned, so converted
+}
+
 }  // namespace

@@ -1,20 +1,16 @@
 // The culling decomposers, which take polygons one at a time through facing, offset, flat shading and polygon mode.
-#include <bit>
 #include <cmath>
 
 #include "base/scoped_value.h"
 #include "geom/facing.h"
 #include "geom/prim/draw.h"
 #include "geom/vertex/begin_end.h"
+#include "icd/context_procs.h"
 
 namespace qm {
 namespace {
 
 constexpr float kSmallestSlopedArea = 0.001f;
-
-// One step of a depth scaled to 32 bits, a little enlarged so that rounding cannot lose it.
-constexpr float kDepthStep16 = std::bit_cast<float>(0x2F800080u);
-constexpr float kDepthStep32 = std::bit_cast<float>(0x2F800001u);
 
 // A convex face whose first vertex is the provoking one.
 template <class Vertices>
@@ -29,7 +25,7 @@ float PolygonOffset(const GLContext& ctx, const Vec4& base, const Vec4& second, 
   const float area = d1.y * d2.x - d2.y * d1.x;
   if (!(std::fabs(area) >= kSmallestSlopedArea)) return 0;
   const float slope = Max(std::fabs((d1.z * d2.x - d2.z * d1.x) / area), std::fabs((d2.z * d1.y - d1.z * d2.y) / area));
-  const float unit = (ctx.visual.depthBits < 32 ? kDepthStep16 : kDepthStep32) * ctx.buffers.depth.offsetUnitScale;
+  const float unit = HwPolygonOffsetResolution(ctx) * ctx.buffers.depth.offsetUnitScale;
   return unit * ctx.polygon.offsetUnits + slope * ctx.polygon.offsetFactor;
 }
 
