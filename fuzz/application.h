@@ -55,6 +55,7 @@ struct Application {
   Budget budget;
   int arrayLength = 0;              // of every vertex array
   std::vector<Buffer> keptBuffers;  // those that the driver goes on using after the call
+  int issued = 0;                   // commands called so far
 
   std::optional<sim::Machine> machine;
   sim::DisplayMode display;

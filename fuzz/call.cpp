@@ -109,6 +109,7 @@ void Issue(Application& app, Step& step, Slot slot, std::initializer_list<Given>
 
   call.work += recipe.work(call);
   if (!Afford(call)) return;
+  ++app.issued;
   if (app.tracing) TraceCall(call);
   call.command.invoke(call.arguments.data());
   if (recipe.changesContextCopy) RefreshCopy(app.CurrentContext());

@@ -139,10 +139,13 @@ class Application {
     });
   }
 
-  // The picture is saved, wiped and brought back. A region that has failed is gone, so it is made anew.
+  // The picture is saved, wiped and brought back. A region that may have failed is given back and made anew.
   void RegionFrame() {
     Frame("region", [&] {
-      if (Injected() != std::exchange(injectedAtRegion_, Injected())) region_ = glNewBufferRegion(GL_KTX_BACK_REGION);
+      if (Injected() != std::exchange(injectedAtRegion_, Injected())) {
+        if (region_ != kNoRegion) glDeleteBufferRegion(region_);
+        region_ = glNewBufferRegion(GL_KTX_BACK_REGION);
+      }
       patchwork::Draw();
       glReadBufferRegion(region_, 0, 0, patchwork::kWidth, patchwork::kHeight);
       EXPECT_TRUE(region_ != kNoRegion || Injected() > 0);
@@ -168,6 +171,7 @@ class Application {
     RegionFrame();
     GlStep("mode change", [&] { machine_.ChangeMode(kSecondMode); });
     BackFrame("in the new mode");
+    GlStep("region given back", [&] { glDeleteBufferRegion(region_); });
 
     if (!Bind(maker_)) return;
     Dye(kGreen);
