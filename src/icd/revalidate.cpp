@@ -146,11 +146,14 @@ void SurfRevalidateDrawable(Drawable& drawable) {
 }
 
 bool SurfDepthIsStale(const Drawable& drawable, const GLContext& ctx) {
+  // A display that does not answer now is in the depth that it was last seen in: the primary surface may have been
+  // made in that depth already, while the buffers wait behind a special window.
   const auto mode = SurfGetScreenSize();
-  if (!mode || !mode->IsDrawable()) return false;
+  const int32_t bits = mode ? mode->bits : drawable.displayDepth;
+  if (!DisplayMode{.bits = bits}.IsDrawable()) return false;
   const DrawableCore& core = drawable.core;
-  return ctx.visual.colorBits != mode->bits || core.frontBuffer.bitsPerPixel != mode->bits ||
-         (core.visual.doubleBuffer && core.backBuffer.bitsPerPixel != mode->bits);
+  return ctx.visual.colorBits != bits || core.frontBuffer.bitsPerPixel != bits ||
+         (core.visual.doubleBuffer && core.backBuffer.bitsPerPixel != bits);
 }
 
 }  // namespace qm

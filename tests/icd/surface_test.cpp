@@ -118,6 +118,27 @@ TEST_F(SurfaceTest, NoSurfaceIsRestoredBehindASpecialWindow) {
   EXPECT_TRUE(Draws());
 }
 
+// Behind a special window a mode change waits to rebuild the buffers, though the primary surface may be in the new
+// depth already. A display that cannot be asked meanwhile must not let drawing in at the old depth.
+TEST_F(SurfaceTest, NothingIsDrawnAtTheOldDepthWhileTheModeCannotBeRead) {
+  for (Path path : kPaths) {
+    Open({.path = path});
+    glDrawBuffer(GL_FRONT);
+    const HWND special = machine().Cover({500, 500, 10, 10}, kSpecialClass);
+    machine().ChangeMode({800, 600, 16});
+    const sim::Image before = Screen();
+    faults().Refuse("GetDisplayMode");
+    DrawFrame();
+    EXPECT_EQ(Screen().pixels, before.pixels) << path;
+
+    faults().Clear();
+    machine().CloseWindow(special);
+    machine().Send(window(), WM_NCPAINT);
+    glDrawBuffer(GL_BACK);
+    EXPECT_TRUE(Draws()) << path;
+  }
+}
+
 TEST_F(SurfaceTest, EveryWindowFollowsAModeChange) {
   for (const sim::SystemVersion& system : {sim::kWindows98, sim::kWindows2000}) {
     Boot({.display = {.bits = 16}, .system = system});
