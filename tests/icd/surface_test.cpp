@@ -119,23 +119,30 @@ TEST_F(SurfaceTest, NoSurfaceIsRestoredBehindASpecialWindow) {
 }
 
 // Behind a special window a mode change waits to rebuild the buffers, though the primary surface may be in the new
-// depth already. A display that cannot be asked meanwhile must not let drawing in at the old depth.
-TEST_F(SurfaceTest, NothingIsDrawnAtTheOldDepthWhileTheModeCannotBeRead) {
-  for (Path path : kPaths) {
-    Open({.path = path});
-    glDrawBuffer(GL_FRONT);
-    const HWND special = machine().Cover({500, 500, 10, 10}, kSpecialClass);
-    machine().ChangeMode({800, 600, 16});
-    const sim::Image before = Screen();
-    faults().Refuse("GetDisplayMode");
-    DrawFrame();
-    EXPECT_EQ(Screen().pixels, before.pixels) << path;
+// depth already. Nothing may draw at the old depth meanwhile, also when the display cannot be asked.
+TEST_F(SurfaceTest, NothingIsDrawnAtTheOldDepthBehindASpecialWindow) {
+  constexpr struct {
+    int bits;
+    bool modeUnknown;
+  } kCases[] = {{16, false}, {16, true}, {24, false}};
+  for (const auto& [bits, modeUnknown] : kCases) {
+    for (Path path : kPaths) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, mode unknown " << modeUnknown << ", " << path);
+      Open({.path = path});
+      glDrawBuffer(GL_FRONT);
+      const HWND special = machine().Cover({500, 500, 10, 10}, kSpecialClass);
+      machine().ChangeMode({800, 600, bits});
+      const sim::Image before = Screen();
+      if (modeUnknown) faults().Refuse("GetDisplayMode");
+      DrawFrame();
+      EXPECT_EQ(Screen().pixels, before.pixels);
 
-    faults().Clear();
-    machine().CloseWindow(special);
-    machine().Send(window(), WM_NCPAINT);
-    glDrawBuffer(GL_BACK);
-    EXPECT_TRUE(Draws()) << path;
+      faults().Clear();
+      machine().CloseWindow(special);
+      machine().ChangeMode({800, 600, 16});
+      glDrawBuffer(GL_BACK);
+      EXPECT_TRUE(Draws());
+    }
   }
 }
 
