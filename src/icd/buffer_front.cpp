@@ -63,6 +63,8 @@ bool BufFrontUnlock(BufferObject& front) {
 void BufFrontFill(BufferObject& front, DrawableCore& core, uint32_t value, int32_t x, int32_t y, int32_t width,
                   int32_t height) {
   Drawable& drawable = *core.self;
+  // Until the buffers have followed a change of display mode, the value is packed for the old depth.
+  if (front.bitsPerPixel != drawable.displayDepth) return;
   const Rect onScreen = Rect::FromSize(x, y, width, height).MovedBy(drawable.origin.x, drawable.origin.y);
   BufBlitFill(front, drawable, value, onScreen.Intersection(drawable.Display()));
 }

@@ -146,11 +146,15 @@ void SurfRevalidateDrawable(Drawable& drawable) {
 }
 
 bool SurfDepthIsStale(const Drawable& drawable, const GLContext& ctx) {
+  // A display that does not answer now is in the depth that it was last seen in. Either way the primary surface may
+  // be in the new depth already, while the buffers wait behind a special window.
   const auto mode = SurfGetScreenSize();
-  if (!mode || !mode->IsDrawable()) return false;
+  const int32_t bits = mode ? mode->bits : drawable.displayDepth;
+  // At a depth that the chip lacks, nothing may draw until the drawable knows of it.
+  if (!DisplayMode{.bits = bits}.IsDrawable()) return !drawable.flags.Has(Capability::kBadDepth);
   const DrawableCore& core = drawable.core;
-  return ctx.visual.colorBits != mode->bits || core.frontBuffer.bitsPerPixel != mode->bits ||
-         (core.visual.doubleBuffer && core.backBuffer.bitsPerPixel != mode->bits);
+  return ctx.visual.colorBits != bits || core.frontBuffer.bitsPerPixel != bits ||
+         (core.visual.doubleBuffer && core.backBuffer.bitsPerPixel != bits);
 }
 
 }  // namespace qm

@@ -118,6 +118,34 @@ TEST_F(SurfaceTest, NoSurfaceIsRestoredBehindASpecialWindow) {
   EXPECT_TRUE(Draws());
 }
 
+// Behind a special window a mode change waits to rebuild the buffers, though the primary surface may be in the new
+// depth already. Nothing may draw at the old depth meanwhile, also when the display cannot be asked.
+TEST_F(SurfaceTest, NothingIsDrawnAtTheOldDepthBehindASpecialWindow) {
+  constexpr struct {
+    int bits;
+    bool modeUnknown;
+  } kCases[] = {{16, false}, {16, true}, {24, false}};
+  for (const auto& [bits, modeUnknown] : kCases) {
+    for (Path path : kPaths) {
+      SCOPED_TRACE(testing::Message() << bits << " bits, mode unknown " << modeUnknown << ", " << path);
+      Open({.path = path});
+      glDrawBuffer(GL_FRONT);
+      const HWND special = machine().Cover({500, 500, 10, 10}, kSpecialClass);
+      machine().ChangeMode({800, 600, bits});
+      const sim::Image before = Screen();
+      if (modeUnknown) faults().Refuse("GetDisplayMode");
+      DrawFrame();
+      EXPECT_EQ(Screen().pixels, before.pixels);
+
+      faults().Clear();
+      machine().CloseWindow(special);
+      machine().ChangeMode({800, 600, 16});
+      glDrawBuffer(GL_BACK);
+      EXPECT_TRUE(Draws());
+    }
+  }
+}
+
 TEST_F(SurfaceTest, EveryWindowFollowsAModeChange) {
   for (const sim::SystemVersion& system : {sim::kWindows98, sim::kWindows2000}) {
     Boot({.display = {.bits = 16}, .system = system});
