@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/rounding.h"
 #include "soft/pixel/zoom_axis.h"
 
 namespace qm {
@@ -25,7 +26,7 @@ class CopyOrder {
     else
       split_ = std::clamp<double>(lag / static_cast<double>(gain), 0, height);
 
-    const auto boundary = static_cast<int32_t>(split_ + 0.5);
+    const int32_t boundary = RoundHalfAway(split_);
     lower_ = {0, boundary};
     upper_ = {boundary, height};
   }
