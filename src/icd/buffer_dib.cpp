@@ -1,8 +1,8 @@
 // Buffers that GDI can draw to: DIB sections of our own, such as the ownership mask, and the application's bitmap.
-#include <algorithm>
 #include <numeric>
 
 #include "base/nop.h"
+#include "base/vector.h"
 #include "icd/buffer_kinds.h"
 #include "icd/drawable.h"
 #include "icd/memory.h"
@@ -69,7 +69,7 @@ bool CreateSection(BufferObject& buffer, Drawable& drawable) {
   buffer.memory = record;
 
   const int32_t bits = buffer.bitsPerPixel;
-  const int32_t rowBytes = BufRoundUp(bits * std::max(drawable.width, 1), kRowAlignmentBits) / 8;
+  const int32_t rowBytes = BufRoundUp(bits * Max(drawable.width, 1), kRowAlignmentBits) / 8;
   record->width = rowBytes * 8 / bits;
   record->height = drawable.height + 1;
   const DibDescription description = Describe(*record, bits, rowBytes, drawable.core.visual);

@@ -1,6 +1,5 @@
 #include "icd/buffer_regions.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/command.h"
@@ -115,10 +114,10 @@ std::optional<Copy> ClipCopy(const CopyEnd& from, const CopyEnd& to, GLsizei wid
   int64_t right = width;
   int64_t bottom = height;
   for (const CopyEnd* end : {&from, &to}) {
-    left = std::max(left, end->bounds.left - end->x);
-    top = std::max(top, end->bounds.top - end->y);
-    right = std::min(right, end->bounds.right - end->x);
-    bottom = std::min(bottom, end->bounds.bottom - end->y);
+    left = Max(left, end->bounds.left - end->x);
+    top = Max(top, end->bounds.top - end->y);
+    right = Min(right, end->bounds.right - end->x);
+    bottom = Min(bottom, end->bounds.bottom - end->y);
   }
   if (left >= right || top >= bottom) return std::nullopt;
 

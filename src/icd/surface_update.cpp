@@ -1,7 +1,5 @@
 #include "icd/surface_update.h"
 
-#include <algorithm>
-
 #include "icd/command_buffer.h"
 #include "icd/drawable_core.h"
 #include "wire/escape.h"
@@ -46,7 +44,7 @@ void PlaceDepthRecord(GLContext& ctx, int32_t x, int32_t y) {
 
   depth.originX = x;
   depth.originY = y;
-  depth.bounds = {std::max(-x, 0), std::max(-y, 0), depth.surface->width - x, depth.surface->height - y};
+  depth.bounds = {Max(-x, 0), Max(-y, 0), depth.surface->width - x, depth.surface->height - y};
 
   RegisterShadow& shadow = ctx.hw.shadow;
   shadow.Store(kDepthBufferTile, CardOffset(ctx, depth) / kTileBytes);
