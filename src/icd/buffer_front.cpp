@@ -11,8 +11,6 @@
 namespace qm {
 namespace {
 
-constexpr int32_t kRowAlignmentBits = 128;
-
 UpdateResult BufFrontUpdate(BufferObject& front, DrawableCore& core, BufferBit) {
   Drawable& drawable = *core.self;
   if (!drawable.flags.Has(Capability::kFlipMode) && !SurfAttachClipper(drawable)) return UpdateResult::kFailed;

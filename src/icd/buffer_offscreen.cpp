@@ -1,5 +1,6 @@
 // Buffers that are off-screen DirectDraw surfaces: the back buffer, above all.
 
+#include "base/multiples.h"
 #include "icd/buffer_kinds.h"
 #include "icd/command_buffer.h"
 #include "icd/device.h"
@@ -25,9 +26,9 @@ Size SurfaceSize(const BufferObject& buffer, const Drawable& drawable) {
     if (size.width <= drawable.surfaceWidth - tileWidth) size.width += tileWidth;
     if (size.height <= drawable.surfaceHeight - kTileHeight) size.height += kTileHeight;
     size.width = Min(size.width, drawable.surfaceWidth);
-    size.height = Min(BufRoundUp(size.height, kTileHeight), drawable.surfaceHeight);
+    size.height = Min(RoundUp(size.height, kTileHeight), drawable.surfaceHeight);
   }
-  return {Max(BufRoundUp(size.width, tileWidth), 1), Max(size.height, 1)};
+  return {Max(RoundUp(size.width, tileWidth), 1), Max(size.height, 1)};
 }
 
 void BufSurfaceFill(BufferObject& buffer, DrawableCore& core, uint32_t value, int32_t x, int32_t y, int32_t width,

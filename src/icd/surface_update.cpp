@@ -1,5 +1,6 @@
 #include "icd/surface_update.h"
 
+#include "base/multiples.h"
 #include "icd/command_buffer.h"
 #include "icd/drawable_core.h"
 #include "wire/escape.h"
@@ -15,7 +16,7 @@ uint32_t CardOffset(const GLContext& ctx, const SwBuffer& record) {
   return static_cast<uint32_t>(record.frameBuffer - ctx.device.heapBase);
 }
 
-uint32_t TilesPerRow(const SwBuffer& record) { return (record.strideBytes + kTileRowBytes - 1) / kTileRowBytes; }
+uint32_t TilesPerRow(const SwBuffer& record) { return DivideRoundingUp(record.strideBytes, kTileRowBytes); }
 
 bool IsMappedOnCard(const GLContext& ctx, const SwBuffer& record, BufferBit bit) {
   return ctx.access.mappedBuffers.Has(bit) && record.surface && HwIsCardBuffer(*record.surface);

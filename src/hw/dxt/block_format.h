@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/multiples.h"
 #include "wire/field.h"
 
 namespace qm {
@@ -12,8 +13,7 @@ inline constexpr uint32_t kBlockSide = 4;
 // How many blocks cover so many texels of a row or column.
 template <class Integer>
 constexpr Integer BlocksAlong(Integer texels) {
-  constexpr auto kSide = static_cast<Integer>(kBlockSide);
-  return (texels + kSide - 1) / kSide;
+  return DivideRoundingUp(texels, static_cast<Integer>(kBlockSide));
 }
 
 // Red, green and blue of an endpoint.
