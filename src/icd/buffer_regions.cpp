@@ -34,6 +34,9 @@ namespace {
 
 constexpr GLuint kNoRegion = 0xFFFFFFFF;
 constexpr uint32_t kAmpleVideoMemory = 8 << 20;
+// With the amount of video memory unknown, a display at least this wide is taken to leave no room for regions.
+constexpr int kCrowdedWidthDeep = 800;  // above 16 bits per pixel
+constexpr int kCrowdedWidth16 = 952;
 
 // Only a buffer that is a DirectDraw surface can be saved, and depth and stencil never are.
 BufferObject* BufferOf(DrawableCore& core, GLenum type) {
@@ -217,12 +220,11 @@ GLuint GLAPIENTRY glBufferRegionEnabled() {
   if (const auto videoMemory = EscQueryTwoValues(ctx)) {
     if (*videoMemory >= kAmpleVideoMemory) return GL_TRUE;
   } else {
-    // With the amount unknown, assume that a large display leaves no room.
     int width = 0;
     int height = 0;
     int bits = 0;
     ctx.services.getDrawableDims(ctx, width, height, bits);
-    if (width >= (bits > 16 ? 800 : 952)) return GL_FALSE;
+    if (width >= (bits > 16 ? kCrowdedWidthDeep : kCrowdedWidth16)) return GL_FALSE;
   }
   return ctx.capabilities.Has(Capability::kBufferRegions);
 }
