@@ -11,7 +11,7 @@ NumberRule FindNumberRule(const Command& command, const Parameter& parameter);
 // --- The makings of rules
 
 struct Run {
-  constexpr Run(GLenum only) : first(only), last(only) {}
+  constexpr Run(GLenum only) : first(only), last(only) {}  // NOLINT(google-explicit-constructor): a run of one
   constexpr Run(GLenum from, GLenum to) : first(from), last(to) {}
 
   GLenum first, last;

@@ -10,8 +10,8 @@ DDPIXELFORMAT RgbFormat(int bits);
 
 class DdSurface final : public Com<IDirectDrawSurface> {
  public:
-  // Checks the description, and makes the surface if it can be had.
-  static HRESULT Create(System& system, const DDSURFACEDESC& description, IDirectDrawSurface** made);
+  // Checks the wanted description, and makes the surface if it can be had.
+  static HRESULT Create(System& system, const DDSURFACEDESC& wanted, IDirectDrawSurface** made);
 
   DdSurface(const Surface* surface, const DDSURFACEDESC& description, const DirectDraw* directDraw);
 

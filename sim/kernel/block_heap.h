@@ -24,7 +24,7 @@ class BlockHeap {
   std::byte* base() const { return range_.start(); }
 
   // The block's offset, or 0 when there is no room.
-  uint32_t Allocate(uint64_t bytes, BlockUse use);
+  uint32_t Allocate(uint64_t wanted, BlockUse use);
   void Free(uint32_t offset);
 
   // From this offset to the end of the block of bytes around it; empty when there is none.

@@ -24,7 +24,7 @@ struct Window {
 };
 
 // The own procedure of every window that the application opens.
-LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ApplicationProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
 class Desktop {
  public:
@@ -59,7 +59,7 @@ class Desktop {
 };
 
 // These call window procedures, so the system must not be locked.
-LRESULT Deliver(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT Deliver(HWND handle, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 void Broadcast(UINT message, WPARAM wParam, LPARAM lParam = 0);
 
 }  // namespace sim

@@ -93,6 +93,7 @@ class [[nodiscard]] OwnedArray {
  public:
   OwnedArray() = default;
   OwnedArray(Allocator allocator, size_t count, size_t alignment = alignof(T))
+      // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers is as plain as any other
       : block_(allocator, count, sizeof(T), alignment), count_(count) {
     static_assert(std::is_trivially_copyable_v<T>);
   }

@@ -1,5 +1,6 @@
 #include "core/arena.h"
 
+#include "base/multiples.h"
 #include "base/vector.h"
 
 namespace qm {
@@ -24,7 +25,7 @@ bool ArenaCreate(Arena& arena, Allocator allocator) {
 
 void* ArenaAlloc(Arena& arena, size_t bytes) {
   if (bytes > SIZE_MAX - kArenaAlignment) return nullptr;
-  bytes = (bytes + kArenaAlignment - 1) / kArenaAlignment * kArenaAlignment;
+  bytes = RoundUp(bytes, kArenaAlignment);
   if (bytes > arena.current->data.size() - arena.current->used) {
     arena.current->next = NewBlock(arena.allocator, bytes);
     if (!arena.current->next) return nullptr;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "base/multiples.h"
 #include "core/command.h"
 
 namespace qm {
@@ -24,7 +25,7 @@ using ListPayloadRelease = void (*)(GLContext& ctx, const std::byte* payload);
 // Payloads are padded to this, so that the doubles and pointers in them can be used where they lie.
 inline constexpr size_t kListAlignment = kArenaAlignment;
 
-constexpr size_t ListPadded(size_t bytes) { return (bytes + kListAlignment - 1) / kListAlignment * kListAlignment; }
+constexpr size_t ListPadded(size_t bytes) { return RoundUp(bytes, kListAlignment); }
 
 // The payload follows the record.
 struct alignas(kListAlignment) ListRecord {

@@ -1,8 +1,9 @@
 // Buffers that GDI can draw to: DIB sections of our own, such as the ownership mask, and the application's bitmap.
-#include <algorithm>
 #include <numeric>
 
+#include "base/multiples.h"
 #include "base/nop.h"
+#include "base/vector.h"
 #include "icd/buffer_kinds.h"
 #include "icd/drawable.h"
 #include "icd/memory.h"
@@ -10,8 +11,6 @@
 
 namespace qm {
 namespace {
-
-constexpr int32_t kRowAlignmentBits = 128;
 
 struct DibRecord {
   ~DibRecord() {
@@ -69,7 +68,7 @@ bool CreateSection(BufferObject& buffer, Drawable& drawable) {
   buffer.memory = record;
 
   const int32_t bits = buffer.bitsPerPixel;
-  const int32_t rowBytes = BufRoundUp(bits * std::max(drawable.width, 1), kRowAlignmentBits) / 8;
+  const int32_t rowBytes = RoundUp(bits * Max(drawable.width, 1), kRowAlignmentBits) / 8;
   record->width = rowBytes * 8 / bits;
   record->height = drawable.height + 1;
   const DibDescription description = Describe(*record, bits, rowBytes, drawable.core.visual);
@@ -144,7 +143,7 @@ bool BufInitBitmapColor(BufferObject& buffer, DrawableCore& core, int32_t bits) 
   drawable.width = buffer.width = section.dsBm.bmWidth;
   drawable.height = buffer.height = section.dsBm.bmHeight;
   buffer.address = buffer.address2 = static_cast<uint8_t*>(section.dsBm.bmBits);
-  buffer.pitch = buffer.basePitch = BufRoundUp(section.dsBm.bmWidthBytes, 4);
+  buffer.pitch = buffer.basePitch = RoundUp(section.dsBm.bmWidthBytes, 4);
   core.yInverted = section.dsBmih.biHeight < 0;
   return true;
 }

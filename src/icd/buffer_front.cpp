@@ -1,5 +1,4 @@
 // The front buffer: the window's part of the primary surface.
-#include <algorithm>
 
 #include "icd/buffer_kinds.h"
 #include "icd/command_buffer.h"
@@ -12,15 +11,13 @@
 namespace qm {
 namespace {
 
-constexpr int32_t kRowAlignmentBits = 128;
-
 UpdateResult BufFrontUpdate(BufferObject& front, DrawableCore& core, BufferBit) {
   Drawable& drawable = *core.self;
   if (!drawable.flags.Has(Capability::kFlipMode) && !SurfAttachClipper(drawable)) return UpdateResult::kFailed;
 
   if (const auto mode = SurfGetScreenSize()) BufTakeDisplayMode(drawable, *mode, kRowAlignmentBits / mode->bits);
-  front.width = std::min(drawable.width, drawable.surfaceWidth);
-  front.height = std::min(drawable.height, drawable.surfaceHeight);
+  front.width = Min(drawable.width, drawable.surfaceWidth);
+  front.height = Min(drawable.height, drawable.surfaceHeight);
   front.basePitch = front.bytesPerPixel * drawable.surfaceWidth;
 
   if (drawable.rect.IsEmpty()) return UpdateResult::kReady;

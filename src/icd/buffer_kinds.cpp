@@ -1,5 +1,6 @@
 #include "icd/buffer_kinds.h"
 
+#include "base/multiples.h"
 #include "base/nop.h"
 #include "core/context.h"
 #include "icd/command_buffer.h"
@@ -119,7 +120,7 @@ void BufTakeDisplayMode(Drawable& drawable, const DisplayMode& mode, int32_t wid
   drawable.displayWidth = mode.width;
   drawable.displayHeight = drawable.surfaceHeight = mode.height;
   drawable.displayDepth = mode.bits;
-  drawable.surfaceWidth = BufRoundUp(mode.width, widthStep);
+  drawable.surfaceWidth = RoundUp(mode.width, widthStep);
 }
 
 }  // namespace qm

@@ -56,7 +56,8 @@ void BufBlitFill(BufferObject& buffer, Drawable& drawable, uint32_t value, const
 // Stores the mode in the drawable, with a surface width that is a multiple of `widthStep`.
 void BufTakeDisplayMode(Drawable& drawable, const DisplayMode& mode, int32_t widthStep);
 
-constexpr int32_t BufRoundUp(int32_t value, int32_t step) { return (value + step - 1) / step * step; }
+// The rows of a window's buffers, on the screen or in a DIB section, are whole multiples of this.
+inline constexpr int32_t kRowAlignmentBits = 128;
 
 // The width of a tile in pixels.
 constexpr int32_t BufTilePixels(int32_t bits) { return bits == 16 ? 64 : 32; }

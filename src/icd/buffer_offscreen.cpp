@@ -1,6 +1,6 @@
 // Buffers that are off-screen DirectDraw surfaces: the back buffer, above all.
-#include <algorithm>
 
+#include "base/multiples.h"
 #include "icd/buffer_kinds.h"
 #include "icd/command_buffer.h"
 #include "icd/device.h"
@@ -25,10 +25,10 @@ Size SurfaceSize(const BufferObject& buffer, const Drawable& drawable) {
   if (!drawable.flags.Has(Capability::kFullScreen)) {
     if (size.width <= drawable.surfaceWidth - tileWidth) size.width += tileWidth;
     if (size.height <= drawable.surfaceHeight - kTileHeight) size.height += kTileHeight;
-    size.width = std::min(size.width, drawable.surfaceWidth);
-    size.height = std::min(BufRoundUp(size.height, kTileHeight), drawable.surfaceHeight);
+    size.width = Min(size.width, drawable.surfaceWidth);
+    size.height = Min(RoundUp(size.height, kTileHeight), drawable.surfaceHeight);
   }
-  return {std::max(BufRoundUp(size.width, tileWidth), 1), std::max(size.height, 1)};
+  return {Max(RoundUp(size.width, tileWidth), 1), Max(size.height, 1)};
 }
 
 void BufSurfaceFill(BufferObject& buffer, DrawableCore& core, uint32_t value, int32_t x, int32_t y, int32_t width,
@@ -99,8 +99,8 @@ void AskForVideoMemory(DDSURFACEDESC& description, int32_t bytesPerPixel) {
 HRESULT BufCreateSurface(BufferObject& buffer, int32_t width, int32_t height, bool inVideoMemory) {
   DDSURFACEDESC description = EmptySurfaceDesc();
   description.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-  description.dwWidth = std::max(width, 1);
-  description.dwHeight = std::max(height, 1);
+  description.dwWidth = Max(width, 1);
+  description.dwHeight = Max(height, 1);
   description.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
   if (inVideoMemory) AskForVideoMemory(description, buffer.bytesPerPixel);
 
@@ -108,8 +108,8 @@ HRESULT BufCreateSurface(BufferObject& buffer, int32_t width, int32_t height, bo
   const HRESULT result = DdObject()->CreateSurface(&description, &surface, nullptr);
   if (result != DD_OK) return result;
   buffer.memory = surface;
-  buffer.width = std::max(width, 1);
-  buffer.height = std::max(height, 1);
+  buffer.width = Max(width, 1);
+  buffer.height = Max(height, 1);
   return DD_OK;
 }
 

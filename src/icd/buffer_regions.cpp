@@ -1,6 +1,5 @@
 #include "icd/buffer_regions.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/command.h"
@@ -35,6 +34,9 @@ namespace {
 
 constexpr GLuint kNoRegion = 0xFFFFFFFF;
 constexpr uint32_t kAmpleVideoMemory = 8 << 20;
+// With the amount of video memory unknown, a display at least this wide is taken to leave no room for regions.
+constexpr int kCrowdedWidthDeep = 800;  // above 16 bits per pixel
+constexpr int kCrowdedWidth16 = 952;
 
 // Only a buffer that is a DirectDraw surface can be saved, and depth and stencil never are.
 BufferObject* BufferOf(DrawableCore& core, GLenum type) {
@@ -115,10 +117,10 @@ std::optional<Copy> ClipCopy(const CopyEnd& from, const CopyEnd& to, GLsizei wid
   int64_t right = width;
   int64_t bottom = height;
   for (const CopyEnd* end : {&from, &to}) {
-    left = std::max(left, end->bounds.left - end->x);
-    top = std::max(top, end->bounds.top - end->y);
-    right = std::min(right, end->bounds.right - end->x);
-    bottom = std::min(bottom, end->bounds.bottom - end->y);
+    left = Max(left, end->bounds.left - end->x);
+    top = Max(top, end->bounds.top - end->y);
+    right = Min(right, end->bounds.right - end->x);
+    bottom = Min(bottom, end->bounds.bottom - end->y);
   }
   if (left >= right || top >= bottom) return std::nullopt;
 
@@ -218,12 +220,11 @@ GLuint GLAPIENTRY glBufferRegionEnabled() {
   if (const auto videoMemory = EscQueryTwoValues(ctx)) {
     if (*videoMemory >= kAmpleVideoMemory) return GL_TRUE;
   } else {
-    // With the amount unknown, assume that a large display leaves no room.
     int width = 0;
     int height = 0;
     int bits = 0;
     ctx.services.getDrawableDims(ctx, width, height, bits);
-    if (width >= (bits > 16 ? 800 : 952)) return GL_FALSE;
+    if (width >= (bits > 16 ? kCrowdedWidthDeep : kCrowdedWidth16)) return GL_FALSE;
   }
   return ctx.capabilities.Has(Capability::kBufferRegions);
 }

@@ -1,5 +1,4 @@
 // Following a window's position and size.
-#include <algorithm>
 
 #include "core/context.h"
 #include "icd/command_buffer.h"
@@ -33,8 +32,8 @@ void SurfUpdateGeometry(Drawable& drawable) {
   drawable.width = client.right - client.left;
   drawable.height = client.bottom - client.top;
   if (const auto mode = SurfGetScreenSize()) {
-    drawable.width = std::min(drawable.width, mode->width);
-    drawable.height = std::min(drawable.height, mode->height);
+    drawable.width = Min(drawable.width, mode->width);
+    drawable.height = Min(drawable.height, mode->height);
   }
   drawable.rect = Rect::FromSize(origin.x, origin.y, drawable.width, drawable.height);
 }

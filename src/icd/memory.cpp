@@ -1,8 +1,8 @@
 #include "icd/memory.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "base/vector.h"
 #include "os/win32.h"
 
 namespace qm {
@@ -21,7 +21,7 @@ void IcdFree(void* block) {
 void* IcdImpRealloc(void* block, size_t bytes) {
   void* moved = IcdAlloc(bytes);
   if (!moved && bytes != 0) return nullptr;
-  if (moved && block) std::memcpy(moved, block, std::min<size_t>(GlobalSize(block), bytes));
+  if (moved && block) std::memcpy(moved, block, Min<size_t>(GlobalSize(block), bytes));
   IcdFree(block);
   return moved;
 }

@@ -1,7 +1,6 @@
 #include "icd/surface_update.h"
 
-#include <algorithm>
-
+#include "base/multiples.h"
 #include "icd/command_buffer.h"
 #include "icd/drawable_core.h"
 #include "wire/escape.h"
@@ -17,7 +16,7 @@ uint32_t CardOffset(const GLContext& ctx, const SwBuffer& record) {
   return static_cast<uint32_t>(record.frameBuffer - ctx.device.heapBase);
 }
 
-uint32_t TilesPerRow(const SwBuffer& record) { return (record.strideBytes + kTileRowBytes - 1) / kTileRowBytes; }
+uint32_t TilesPerRow(const SwBuffer& record) { return DivideRoundingUp(record.strideBytes, kTileRowBytes); }
 
 bool IsMappedOnCard(const GLContext& ctx, const SwBuffer& record, BufferBit bit) {
   return ctx.access.mappedBuffers.Has(bit) && record.surface && HwIsCardBuffer(*record.surface);
@@ -46,7 +45,7 @@ void PlaceDepthRecord(GLContext& ctx, int32_t x, int32_t y) {
 
   depth.originX = x;
   depth.originY = y;
-  depth.bounds = {std::max(-x, 0), std::max(-y, 0), depth.surface->width - x, depth.surface->height - y};
+  depth.bounds = {Max(-x, 0), Max(-y, 0), depth.surface->width - x, depth.surface->height - y};
 
   RegisterShadow& shadow = ctx.hw.shadow;
   shadow.Store(kDepthBufferTile, CardOffset(ctx, depth) / kTileBytes);

@@ -1,7 +1,5 @@
 #include "icd/swap_hints.h"
 
-#include <algorithm>
-
 #include "core/command.h"
 #include "icd/drawable.h"
 #include "icd/memory.h"
@@ -21,10 +19,10 @@ bool Reserve(Drawable& drawable, uint32_t capacity) {
 }
 
 RECT Enclosing(const RECT& a, const RECT& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  return {Min(a.left, b.left), Min(a.top, b.top), Max(a.right, b.right), Max(a.bottom, b.bottom)};
 }
 
-LONG Saturated(int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+LONG Saturated(int64_t value) { return static_cast<LONG>(Clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

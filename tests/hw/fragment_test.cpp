@@ -1,5 +1,6 @@
 // The fragment operations on the chip, and the states that go to software instead.
 #include <algorithm>
+#include <cmath>
 
 #include "tests/hw/chip_test.h"
 
@@ -155,8 +156,8 @@ TEST_F(ChipFragmentTest, EveryPairOfBlendFactors) {
     }
     const auto expected = [&](int x, int y) {
       const auto channel = [&](int c) {
-        return static_cast<uint32_t>(
-            255 * std::min(1.0, source[c] * factor(sources[x], c) + destination[c] * factor(destinations[y], c)) + 0.5);
+        return static_cast<uint32_t>(std::lround(
+            255 * std::min(1.0, source[c] * factor(sources[x], c) + destination[c] * factor(destinations[y], c))));
       };
       return Rgb(channel(0), channel(1), channel(2));
     };

@@ -71,7 +71,8 @@ TEST_F(PacketsTest, FirstDrawingSendsEveryRegister) {
                           ~0u,        ~0u,        ~0u,        ~0u,        ~0u,        ~0u,        0x96030030,
                           0x07000000, 0,          0x80000027, 0x96020035, 0x00000800, 0x0403F03F, 0x9601001E,
                           0x04000010, 0x96020037, 0x16001808, 0x4F000000, 0x96010039, 0};
-  EXPECT_FALSE(std::ranges::search(log.Words(), expected).empty()) << log.Dump();
+  const std::vector<uint32_t>& words = log.Words();
+  EXPECT_NE(std::search(words.begin(), words.end(), expected.begin(), expected.end()), words.end()) << log.Dump();
 }
 
 TEST_F(PacketsTest, AChangeSendsOnlyItsRegisters) {

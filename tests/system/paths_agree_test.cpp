@@ -16,7 +16,7 @@ class PathsAgreeTest : public GlTest {
   sim::Image Render(uint32_t seed, Repertoire repertoire, Submission submission = Submission::kImmediate) {
     DrawRandomScene(seed, repertoire, submission);
     EXPECT_GL_ERROR(GL_NO_ERROR);
-    const sim::Image image = Present();
+    sim::Image image = Present();
     EXPECT_LT(image.Count(0x203040), image.width * image.height) << "nothing was drawn";
     return image;
   }

@@ -1,7 +1,7 @@
 // What the ranges of a name tree mean: reserving, defining and deleting names, and merging ranges that touch.
 #include "core/names/name_tree.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "core/command.h"
 #include "core/memory.h"
@@ -28,7 +28,7 @@ OwnedArray<NamedObject*> NewRecords(const RangeTree& tree, GLuint first, GLuint 
 }
 
 void CopyRecords(const NameTreeLeaf& leaf, GLuint first, NamedObject** out) {
-  std::memcpy(out, &leaf.RecordOf(first), (size_t{leaf.last - first} + 1) * sizeof(NamedObject*));
+  std::copy_n(&leaf.RecordOf(first), size_t{leaf.last - first} + 1, out);
 }
 
 void SetRecords(NameTreeLeaf& leaf, OwnedArray<NamedObject*> records) {

@@ -124,7 +124,7 @@ ClipSummary ProjectGroups(const ProjectJob& job) {
     uint32_t a, b, c, d;
   };
   const auto any = __builtin_bit_cast(Words, codesOr), all = __builtin_bit_cast(Words, codesAnd);
-  const __m128 zeroOrNan = windowSum - windowSum;
+  const __m128 zeroOrNan = windowSum - windowSum;  // NOLINT(misc-redundant-expression): NaN where the sum is not finite
   return {any.a | any.b | any.c | any.d, all.a & all.b & all.c & all.d,
           _mm_movemask_ps(_mm_cmpunord_ps(zeroOrNan, zeroOrNan)) == 0};
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/multiples.h"
 #include "wire/field.h"
 
 namespace qm {
@@ -12,8 +13,7 @@ inline constexpr uint32_t kBlockSide = 4;
 // How many blocks cover so many texels of a row or column.
 template <class Integer>
 constexpr Integer BlocksAlong(Integer texels) {
-  constexpr auto kSide = static_cast<Integer>(kBlockSide);
-  return (texels + kSide - 1) / kSide;
+  return DivideRoundingUp(texels, static_cast<Integer>(kBlockSide));
 }
 
 // Red, green and blue of an endpoint.
@@ -30,6 +30,12 @@ static_assert(sizeof(ColorBlock) == 8);
 
 // A block of 16 bytes.
 struct AlphaColorBlock {
+  // DXT3: four bits of alpha for each texel.
+  constexpr uint32_t ExplicitAlpha(uint32_t texel) const { return alphas >> 4 * texel & 0xF; }
+  // DXT5: the two end alphas, a byte each, then a code of three bits for each texel.
+  constexpr uint32_t EndAlpha(uint32_t end) const { return alphas >> 8 * end & 0xFF; }
+  constexpr uint32_t AlphaCode(uint32_t texel) const { return alphas >> (16 + 3 * texel) & 7; }
+
   uint64_t alphas;
   ColorBlock colors;
 };

@@ -21,10 +21,8 @@ uint32_t Interpolate(uint32_t first, uint32_t second, uint32_t code, uint32_t st
   return (first * (steps + 1 - code) + second * (code - 1)) / steps;
 }
 
-// Two bytes for the ends, then a code of three bits for each texel.
-uint32_t Dxt5Alpha(uint64_t alphas, uint32_t index) {
-  const auto first = static_cast<uint8_t>(alphas), second = static_cast<uint8_t>(alphas >> 8);
-  const uint32_t code = alphas >> (16 + 3 * index) & 7;
+uint32_t Dxt5Alpha(const AlphaColorBlock& block, uint32_t index) {
+  const uint32_t first = block.EndAlpha(0), second = block.EndAlpha(1), code = block.AlphaCode(index);
   if (first > second) return Interpolate(first, second, code, 7);
   if (code >= 6) return code == 6 ? 0 : 255;
   return Interpolate(first, second, code, 5);
@@ -35,7 +33,7 @@ uint32_t Dxt5Alpha(uint64_t alphas, uint32_t index) {
 Texel TexelExpandDxt1(const ColorBlock& block, uint32_t index) { return ExpandColor(block, index, 255); }
 
 Texel TexelExpandDxt3(const AlphaColorBlock& block, uint32_t index) {
-  return ExpandColor(block.colors, index, static_cast<uint8_t>(block.alphas >> 4 * index << 4));
+  return ExpandColor(block.colors, index, static_cast<uint8_t>(block.ExplicitAlpha(index) << 4));
 }
 
 Texel TexelExpandDxt5(const AlphaColorBlock& block, uint32_t index) {
@@ -45,7 +43,7 @@ Texel TexelExpandDxt5(const AlphaColorBlock& block, uint32_t index) {
                        WidenToByte(field.Get(colors.second), field.width), ColorCode(colors, index), 3);
   };
   const auto& [red, green, blue] = kEndpointFields;
-  return MakeTexel(channel(red), channel(green), channel(blue), Dxt5Alpha(block.alphas, index));
+  return MakeTexel(channel(red), channel(green), channel(blue), Dxt5Alpha(block, index));
 }
 
 }  // namespace qm

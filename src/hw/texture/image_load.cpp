@@ -105,7 +105,7 @@ size_t TexHwStoreLevelPacked(const TexLevel& level, const uint8_t* blocks) {
 [[nodiscard]] bool TexHwLoadLevelConverted(GLContext& ctx, PixelSpan& span, const TexLevel& level, TransferRect rect) {
   const GLenum format = span.src.format;
   const bool bgr = format == GL_BGR_EXT || format == GL_BGRA_EXT;
-  const bool tight = span.src.rowBytes == static_cast<size_t>(span.width * span.src.groupBytes);
+  const bool tight = span.src.rowBytes == static_cast<size_t>(span.width) * span.src.groupBytes;
   if ((bgr || format == GL_RGB || format == GL_RGBA) && tight && HasPlainBytes(ctx, span)) {
     const DxtChannelOrder order = bgr ? DxtChannelOrder::kBgr : DxtChannelOrder::kRgb;
     return TexHwConvertImage(ctx, {span.src.row, span.width, span.height, span.src.groupBytes, order}, level, rect);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/multiples.h"
 #include "core/command.h"
 #include "core/memory.h"
 #include "geom/xform/matrix.h"
@@ -78,8 +79,8 @@ TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
                                       PackedCopy& old) {
   const uint32_t cell = layout.compressed ? kBlockSide : 1;
   packed.size = layout.Bytes();
-  packed.columns = (layout.width + cell - 1) / cell;
-  packed.rows = (layout.height + cell - 1) / cell;
+  packed.columns = DivideRoundingUp(layout.width, cell);
+  packed.rows = DivideRoundingUp(layout.height, cell);
   packed.placedColumns = layout.PlacedWidth() / cell;
   packed.placedRows = layout.PlacedHeight() / cell;
 

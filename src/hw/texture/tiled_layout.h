@@ -2,9 +2,9 @@
 // which short ones are split.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
+#include "base/vector.h"
 #include "hw/dxt/block_format.h"
 #include "wire/aperture.h"
 
@@ -45,8 +45,8 @@ struct LevelLayout {
   constexpr uint32_t TileWidth() const { return bits == 32 ? 32 : 64; }
 
   // The level's size once it is repeated to the chip's minimum.
-  constexpr uint32_t PlacedWidth() const { return std::max(width, IsTiny() ? kTinySide : kMinLevelSide); }
-  constexpr uint32_t PlacedHeight() const { return std::max(height, IsTiny() ? kTinySide : kMinLevelSide); }
+  constexpr uint32_t PlacedWidth() const { return Max(width, IsTiny() ? kTinySide : kMinLevelSide); }
+  constexpr uint32_t PlacedHeight() const { return Max(height, IsTiny() ? kTinySide : kMinLevelSide); }
   constexpr uint32_t Bytes() const { return PlacedWidth() * PlacedHeight() * bits / 8; }
 
   // Whether the chip finds texel (x, y) at the plain tiled address.

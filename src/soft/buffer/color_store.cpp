@@ -46,7 +46,7 @@ void BlendRun(const GLContext& ctx, const ColorBuffer& buffer, const Run& run) {
   const PixelLayout<Pixel> layout(buffer);
   Float4 source[kChunk], destination[kChunk];
   for (int32_t first = 0; first < run.count; first += kChunk) {
-    const int32_t count = std::min(run.count - first, kChunk);
+    const int32_t count = Min(run.count - first, kChunk);
     const Pixel* pixels = buffer.Address<Pixel>(run.x + first, run.y);
     for (int32_t i = 0; i < count; ++i) source[i] = layout.Limit(run.colors[first + i]);
     if (ctx.buffers.blendReadsDestination) {
@@ -182,7 +182,7 @@ void ColorBufClearByPixel(const GLContext& ctx, const ColorBuffer& buffer, const
   const Rect inside = rect.Intersection(buffer.Reach());
   for (int32_t y = inside.top; y < inside.bottom; ++y) {
     for (int32_t x = inside.left; x < inside.right; x += kChunk) {
-      write(buffer, {x, y, std::min(inside.right - x, kChunk), colors}, ctx.enables.Has(Enable::kDither), GL_COPY);
+      write(buffer, {x, y, Min(inside.right - x, kChunk), colors}, ctx.enables.Has(Enable::kDither), GL_COPY);
     }
   }
 }

@@ -1,6 +1,5 @@
 #include "soft/buffer/depth_buffer.h"
 
-#include <algorithm>
 #include <new>
 #include <type_traits>
 
@@ -34,13 +33,12 @@ uint32_t DepthCompare(const DepthBuffer& buffer, int32_t x, int32_t y, int64_t v
       }
     };
     const int64_t start = value + first * step, last = start + (count - 1) * step;
-    if (std::min(start, last) >= 0 && std::max(start, last) <= kLargest) [[likely]] {
+    if (Min(start, last) >= 0 && Max(start, last) <= kLargest) [[likely]] {
       auto depth = static_cast<uint32_t>(start);
 #pragma GCC unroll 4
       for (int32_t i = 0; i < count; ++i, depth += static_cast<uint32_t>(step)) test(i, depth);
     } else {
-      for (int32_t i = 0; i < count; ++i)
-        test(i, static_cast<uint32_t>(std::clamp<int64_t>(start + i * step, 0, kLargest)));
+      for (int32_t i = 0; i < count; ++i) test(i, static_cast<uint32_t>(Clamp<int64_t>(start + i * step, 0, kLargest)));
     }
   });
   return live & ~failed;

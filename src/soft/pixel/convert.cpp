@@ -23,8 +23,8 @@ void LoadModes(SpanImage<Byte>& image, const PixelStoreModes& modes, int32_t wid
 // Clips `count` pixels that start at `position` and follow each other by `step` to the lines [0, size).
 bool ClipReadAxis(int64_t& position, int32_t step, int32_t size, int32_t& count, int64_t& skipped) {
   const int64_t fromEdge = step > 0 ? position : size - 1 - position;
-  const int64_t before = std::max<int64_t>(-fromEdge, 0);
-  const int64_t end = std::min<int64_t>(count, size - fromEdge);
+  const int64_t before = Max<int64_t>(-fromEdge, 0);
+  const int64_t end = Min<int64_t>(count, size - fromEdge);
   if (end <= before) return false;
   position += before * step;
   count = static_cast<int32_t>(end - before);

@@ -1,9 +1,9 @@
 // The order in which glCopyPixels takes its source rows, so that none is drawn over before it has been read.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 
+#include "base/rounding.h"
 #include "soft/pixel/zoom_axis.h"
 
 namespace qm {
@@ -23,9 +23,9 @@ class CopyOrder {
     if (gain == 0)
       split_ = lag * yStep > 0 ? height : 0;
     else
-      split_ = std::clamp<double>(lag / static_cast<double>(gain), 0, height);
+      split_ = Clamp<double>(lag / static_cast<double>(gain), 0, height);
 
-    const auto boundary = static_cast<int32_t>(split_ + 0.5);
+    const int32_t boundary = RoundHalfAway(split_);
     lower_ = {0, boundary};
     upper_ = {boundary, height};
   }

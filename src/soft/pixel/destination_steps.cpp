@@ -23,7 +23,7 @@ void SpanExtract(GLContext& ctx, const PixelSpan& span, const void* in, void* ou
     Unrolled<kLayout.components>([&]<int kComponent> {
       constexpr int kChannel = kLayout.ChannelOf(kComponent);
       if constexpr (kSumLuminance && kChannel == kChannelRed)
-        to[kComponent] = std::min(normalized(kChannelRed) + normalized(kChannelGreen) + normalized(kChannelBlue), 1.0f);
+        to[kComponent] = Min(normalized(kChannelRed) + normalized(kChannelGreen) + normalized(kChannelBlue), 1.0f);
       else
         to[kComponent] = normalized(kChannel);
     });

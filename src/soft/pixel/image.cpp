@@ -1,7 +1,5 @@
 #include "soft/pixel/image.h"
 
-#include <algorithm>
-
 #include "core/context.h"
 #include "soft/pixel/color_layout.h"
 #include "soft/pixel/convert.h"
@@ -70,7 +68,7 @@ GLenum PixCheckType(GLenum format, GLenum type) {
 
 int PixComponentsPerGroup(GLenum format, GLenum type) {
   if (type == GL_BITMAP || PackedLayoutOf(type).components > 0) return 1;
-  return std::max(ColorLayoutOf(format).components, 1);
+  return Max(ColorLayoutOf(format).components, 1);
 }
 
 int PixBytesPerElement(GLenum type) {
@@ -89,7 +87,7 @@ int PixBytesPerElement(GLenum type) {
 
 std::optional<size_t> PixImageSize(GLsizei width, GLsizei height, GLenum format, GLenum type) {
   if (width < 0 || height < 0) return std::nullopt;
-  const uint64_t bytes = std::min(PackedRowBytes(width, format, type), kMaxImageBytes + 1) * height;
+  const uint64_t bytes = Min(PackedRowBytes(width, format, type), kMaxImageBytes + 1) * height;
   if (bytes > kMaxImageBytes) return std::nullopt;
   return static_cast<size_t>(bytes);
 }

@@ -18,7 +18,7 @@ namespace {
   if (pixels <= buffers.capacity) return true;
 
   SpanBuffers grown;
-  grown.capacity = std::max(pixels, kUsualRow);
+  grown.capacity = Max(pixels, kUsualRow);
   if (grown.capacity <= SIZE_MAX / kFloatsPerPixel)
     grown.rows = AllocateArray<float>(ctx, grown.capacity * kFloatsPerPixel);
   if (grown.rows) grown.zoomRunTable = AllocateArray<int32_t>(ctx, grown.capacity);

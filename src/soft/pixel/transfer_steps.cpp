@@ -1,6 +1,5 @@
 #include "soft/pixel/transfer_steps.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "soft/pixel/buffer_units.h"
@@ -49,7 +48,7 @@ class IndexArithmetic {
     if (transfer.indexShift < 0)
       right_ = -shift & kShiftMask;
     else
-      left_ = std::min<uint32_t>(shift > static_cast<uint32_t>(bits) ? shift & kShiftMask : shift, bits) & kShiftMask;
+      left_ = Min<uint32_t>(shift > static_cast<uint32_t>(bits) ? shift & kShiftMask : shift, bits) & kShiftMask;
   }
 
   int32_t operator()(float index) const {

@@ -32,7 +32,7 @@ int32_t PixelReaching(const ZoomAxis& axis, int32_t pixels, int32_t lines) {
 ZoomAxis ZoomAxis::At(double position, float factor) {
   if (!(std::fabs(position) < kMaxPosition) || std::isnan(factor)) return {.zoom = 0};
   ZoomAxis axis;
-  axis.zoom = static_cast<int64_t>(std::clamp(factor, -kMaxFactor, kMaxFactor) * kOne);
+  axis.zoom = static_cast<int64_t>(Clamp(factor, -kMaxFactor, kMaxFactor) * kOne);
   axis.step = axis.zoom > 0 ? 1 : -1;
   // A centre exactly on the boundary between two pixels belongs to the one on its higher side.
   axis.start = static_cast<int64_t>(std::floor(position * kOne)) + kOne / 2 - 1 - (axis.step < 0 ? kOne : 0);
@@ -40,8 +40,8 @@ ZoomAxis ZoomAxis::At(double position, float factor) {
 }
 
 bool ZoomAxis::Clip(int32_t low, int32_t high, int32_t& pixels, int64_t& skipped) {
-  const int64_t begin = step > 0 ? std::max<int64_t>(LineAt(0), low) : std::min<int64_t>(LineAt(0), high - 1);
-  const int64_t end = step > 0 ? std::min<int64_t>(LineAt(pixels), high) : std::max<int64_t>(LineAt(pixels), low - 1);
+  const int64_t begin = step > 0 ? Max<int64_t>(LineAt(0), low) : Min<int64_t>(LineAt(0), high - 1);
+  const int64_t end = step > 0 ? Min<int64_t>(LineAt(pixels), high) : Max<int64_t>(LineAt(pixels), low - 1);
   if ((end - begin) * step <= 0) return false;
   first = static_cast<int32_t>(begin);
   count = static_cast<int32_t>((end - begin) * step);

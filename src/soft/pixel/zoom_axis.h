@@ -1,8 +1,9 @@
 // Which window columns, or rows, the pixels of a zoomed rectangle cover.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
+
+#include "base/vector.h"
 
 namespace qm {
 
@@ -26,7 +27,7 @@ struct ZoomAxis {
 
   // After Clip: how many of the kept lines the pixels before `pixel` cover.
   int32_t LinesBefore(int32_t pixel) const {
-    return static_cast<int32_t>(std::clamp<int64_t>((LineAt(pixel) - first) * step, 0, count));
+    return static_cast<int32_t>(Clamp<int64_t>((LineAt(pixel) - first) * step, 0, count));
   }
   int64_t LineAt(int32_t pixel) const { return (start + pixel * zoom) >> kFractionBits; }
 

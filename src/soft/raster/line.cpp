@@ -1,5 +1,4 @@
 // Software lines: finding their pixels and the values along them. The line chain does the drawing.
-#include <algorithm>
 #include <cmath>
 
 #include "base/rounding.h"
@@ -112,7 +111,7 @@ void BeginSpan(GLContext& ctx, const LineEnds& ends, double majorDelta, int32_t 
   span.start = WithWholeDepth(ends.from.values + step * line.startOffset);
   span.start.color = ends.from.values.color;
   span.start.secondary = ends.from.values.secondary;
-  span.length = std::min(pixelCount, kMaxSpanLength);
+  span.length = Min(pixelCount, kMaxSpanLength);
   span.clip = SwDrawBox(ctx);
 
   if (ctx.derivedFlags.Has(Derived::kLineStipple) && !line.stippleStarted) {

@@ -1,5 +1,4 @@
 // The line chain: the steps that only lines have, its runner and its assembly.
-#include <algorithm>
 #include <cmath>
 
 #include "core/context.h"
@@ -38,7 +37,7 @@ bool SwLineClip(GLContext& ctx) {
 
 // The pattern, blended between the two pixels' worth of it that a point lies between.
 float SmoothStipple(const GLContext& ctx, float along) {
-  const float position = std::max(along, 0.5f) - 0.5f + ctx.raster.line.stipplePosition;
+  const float position = Max(along, 0.5f) - 0.5f + ctx.raster.line.stipplePosition;
   const auto whole = static_cast<int32_t>(position);
   const float share = position - whole;
   return (1 - share) * StippleAt(ctx, whole) + share * StippleAt(ctx, whole + 1);
@@ -50,7 +49,7 @@ bool SwLineCoverage(GLContext& ctx) {
   const SwLineState& line = ctx.raster.line;
   const float reach = ctx.line.smoothWidth / 2 + 0.5f;
   const bool stippled = ctx.derivedFlags.Has(Derived::kLineStipple);
-  const auto ramp = [](float distance) { return std::clamp(distance, 0.0f, 1.0f); };
+  const auto ramp = [](float distance) { return Clamp(distance, 0.0f, 1.0f); };
 
   return TestPixels<kMasked>(span, [&](int32_t i) {
     const PixelPosition pixel = line.path.At(i);

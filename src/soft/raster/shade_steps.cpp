@@ -45,7 +45,7 @@ bool SwSpanTexture(GLContext& ctx) {
   auto next = span.start.tex;
 
   ForEachWord<kMasked>(span, [&](int32_t first, uint32_t live) {
-    const int32_t count = std::min(span.length - first, kPixelsPerMaskWord);
+    const int32_t count = Min(span.length - first, kPixelsPerMaskWord);
     Float4* colors = &span.colors[first];
     Float4 kept[kPixelsPerMaskWord];
     const Float4* primary = severalUnits ? kept : colors;

@@ -22,8 +22,8 @@ struct Interval {
   double high = -std::numeric_limits<double>::infinity();
 
   void Include(double value) {
-    low = std::min(low, value);
-    high = std::max(high, value);
+    low = Min(low, value);
+    high = Max(high, value);
   }
   double Centre() const { return (low + high) / 2; }
 };
@@ -123,8 +123,8 @@ void SwTriCoverageSpan(GLContext& ctx, const SwSmoothTriSetup& setup, int32_t ro
   for (const SwEdgeEquation& edge : setup.edges) edge.Sweep(row + 0.5, row + 1.5, xs);
   if (xs.low > xs.high) return;
 
-  int32_t first = std::max(static_cast<int32_t>(std::floor(xs.low - 0.5)), span.clip.left);
-  int32_t last = std::min(static_cast<int32_t>(std::floor(xs.high - 0.5)), span.clip.right - 1);
+  int32_t first = Max(static_cast<int32_t>(std::floor(xs.low - 0.5)), span.clip.left);
+  int32_t last = Min(static_cast<int32_t>(std::floor(xs.high - 0.5)), span.clip.right - 1);
   while (first <= last && DrawRimPixel(ctx, setup, first, row)) ++first;
   while (first < last && DrawRimPixel(ctx, setup, last, row)) --last;
   if (first > last) return;
@@ -170,8 +170,8 @@ void SwTriFillSmooth(GLContext& ctx, Vertex& v1, Vertex& v2, Vertex& v3) {
   SwTriBeginSpans(ctx, interior);
 
   const Rect& clip = ctx.raster.span.clip;
-  const int32_t firstRow = std::max(static_cast<int32_t>(std::floor(top.y - 0.5)), clip.top);
-  const int32_t lastRow = std::min(static_cast<int32_t>(std::floor(bottom.y - 0.5)), clip.bottom - 1);
+  const int32_t firstRow = Max(static_cast<int32_t>(std::floor(top.y - 0.5)), clip.top);
+  const int32_t lastRow = Min(static_cast<int32_t>(std::floor(bottom.y - 0.5)), clip.bottom - 1);
   for (int32_t row = firstRow; row <= lastRow; ++row) SwTriCoverageSpan(ctx, setup, row);
 }
 

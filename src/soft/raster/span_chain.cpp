@@ -1,5 +1,4 @@
 // The polygon span chain: its clip and stipple steps, its runner and its assembly.
-#include <algorithm>
 #include <bit>
 
 #include "core/context.h"
@@ -14,16 +13,16 @@ namespace {
 // word by word, do not depend on the scissor box.
 bool SwSpanClip(GLContext& ctx) {
   SwSpanState& span = ctx.raster.span;
-  const int32_t end = std::min(span.x + span.length, span.clip.right);
-  if (end <= std::max(span.x, span.clip.left)) return span.rejected = true;
+  const int32_t end = Min(span.x + span.length, span.clip.right);
+  if (end <= Max(span.x, span.clip.left)) return span.rejected = true;
 
-  const int32_t outside = std::max(span.clip.left - span.x, 0);
+  const int32_t outside = Max(span.clip.left - span.x, 0);
   const int32_t skipped = outside / kPixelsPerMaskWord * kPixelsPerMaskWord;
   if (skipped > 0) {
     span.x += skipped;
     span.start = span.start + span.step * skipped;
   }
-  span.length = std::min(end - span.x, kMaxSpanLength);
+  span.length = Min(end - span.x, kMaxSpanLength);
   if (outside == 0) return false;
 
   span.mask.fill(~0u);

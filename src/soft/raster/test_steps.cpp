@@ -1,5 +1,4 @@
 // The alpha, stencil and depth steps of the span and line chains.
-#include <algorithm>
 #include <cmath>
 
 #include "core/context.h"
@@ -50,7 +49,7 @@ bool SwSpanStencilOp(GLContext& ctx) {
 // Slivers have steps of any size. The limit is far outside the depth range, and a span of such steps cannot overflow.
 int64_t WholeDepth(double z) {
   constexpr double kLimit = 0x1p50;
-  return std::isnan(z) ? 0 : static_cast<int64_t>(std::clamp(z, -kLimit, kLimit));
+  return std::isnan(z) ? 0 : static_cast<int64_t>(Clamp(z, -kLimit, kLimit));
 }
 
 // Each word starts from the exact depth and goes on by the step of the stored value, which has lost its low bits.

@@ -1,7 +1,6 @@
 // Triangle set-up, and the aliased fill, which walks two edges down the rows and runs the span chain between them.
 #include "soft/raster/triangle.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/context.h"
@@ -21,7 +20,7 @@ class SwEdge {
     const double x = (firstRow + 1 - double{upper.y}) * slope + upper.x;
     const double whole = std::floor(x);
     x_ = static_cast<int64_t>(whole) * kOne + static_cast<int64_t>((x - whole) * kOne);
-    step_ = static_cast<int64_t>(std::clamp(slope, -kFlattest, kFlattest) * kOne);
+    step_ = static_cast<int64_t>(Clamp(slope, -kFlattest, kFlattest) * kOne);
   }
 
   int32_t X() const { return static_cast<int32_t>(x_ >> kFractionBits); }
@@ -134,8 +133,8 @@ void SwTriFillAliased(GLContext& ctx, Vertex& v1, Vertex& v2, Vertex& v3) {
   SwTriBeginSpans(ctx, gradients);
 
   const auto& [top, middle, bottom] = *triangle;
-  const int32_t endRow = std::max(ctx.raster.span.clip.bottom, 0);
-  const auto rowOf = [&](const SwVertex& v) { return std::clamp(static_cast<int32_t>(v.y), 0, endRow); };
+  const int32_t endRow = Max(ctx.raster.span.clip.bottom, 0);
+  const auto rowOf = [&](const SwVertex& v) { return Clamp(static_cast<int32_t>(v.y), 0, endRow); };
   const int32_t topRow = rowOf(top), middleRow = rowOf(middle), bottomRow = rowOf(bottom);
   if (topRow == bottomRow) return;
 
