@@ -95,10 +95,12 @@ bool AttachToDrawable(GLContext& ctx, Capabilities drawableFlags) {
   ctx.surface.width = before.width;
   ctx.surface.height = before.height;
 
+  // A context that shares the textures may have changed which of them are complete meanwhile.
   const Capabilities oldCapabilities = ctx.capabilities;
   ctx.capabilities.CopyFrom(drawableFlags, kDrawableCapabilities);
-  MarkDirty(ctx,
-            ctx.capabilities != oldCapabilities ? Dirty::kAll : Dirty::kDepth | Dirty::kScissor | Dirty::kDrawBuffer);
+  MarkDirty(ctx, ctx.capabilities != oldCapabilities
+                     ? Dirty::kAll
+                     : Dirty::kDepth | Dirty::kScissor | Dirty::kDrawBuffer | Dirty::kTextureObjects);
 
   if (!ctx.device.hasDefaults && !FinishContext(ctx)) return false;
   SwBuffersAttach(ctx);

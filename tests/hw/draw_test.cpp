@@ -2,6 +2,7 @@
 #include <numeric>
 
 #include "tests/hw/chip_test.h"
+#include "tests/support/textures.h"
 
 namespace {
 
@@ -285,6 +286,40 @@ TEST_F(ChipDrawTest, TheClearOfFreshSurfacesStaysOutOfTheListBeingCompiled) {
   glRecti(-1, -1, 1, 1);
   glCallList(1);
   EXPECT_EQ(Present().Count(kWhite), kAllPixels);
+}
+
+// A shared texture made incomplete by another context is found so only when the first draw after the bind refreshes
+// the buffers. The points must then be prepared for the units that the refresh found, as the vertex format is.
+TEST_F(ChipDrawTest, ATextureSpoiledElsewhereLeavesTheClippedPointsUntextured) {
+  Open({.untouched = true});
+  const HGLRC other = wglCreateContext(dc());
+  ASSERT_TRUE(wglShareLists(context(), other));
+  UseTexture(2);
+  LoadImage2D(GL_RGBA8, 2, 2, Solid(kGreen));  // without its smaller level
+  for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
+    glActiveTextureARB(unit);
+    glBindTexture(GL_TEXTURE_2D, 2);
+    glEnable(GL_TEXTURE_2D);
+  }
+  glPointSize(4);
+  const auto drawPoints = [] {
+    glBegin(GL_POINTS);
+    glTexCoord2f(0.5f, 0.5f);
+    glVertex2f(0, 0);
+    glVertex2f(4, 0);  // outside, so that the batch is clipped
+    glEnd();
+  };
+  drawPoints();
+  EXPECT_EQ(Present().At(32, 32), kGreen);
+
+  wglMakeCurrent(dc(), other);
+  glBindTexture(GL_TEXTURE_2D, 2);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  wglMakeCurrent(dc(), context());
+  ClearTo(kBlack);
+  drawPoints();
+  EXPECT_EQ(Present().At(32, 32), kWhite);
+  wglDeleteContext(other);
 }
 
 }  // namespace
