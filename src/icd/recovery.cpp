@@ -20,8 +20,10 @@ class RecoveryScope {
   }
 
   ~RecoveryScope() {
-    // A caller that had not validated will do so itself before it draws.
+    // A caller that had not validated will do so itself before it draws. All of the state is derived again, so that
+    // the pipeline and the generic validation below agree on what sharing contexts changed meanwhile.
     if (beginMode_ != BeginMode::kNeedValidate && ctx_.beginMode == BeginMode::kNeedValidate) {
+      ctx_.dirtyMask = Dirty::kAll;
       ctx_.procs.validate(ctx_);
       ValidateAllState(ctx_);
     }
