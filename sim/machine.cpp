@@ -61,6 +61,7 @@ std::string Census::Describe() const {
   const std::pair<int, const char*> counts[] = {
       {blocks, "memory blocks"},
       {syncObjects, "locks"},
+      {threadSlots, "thread-local slots"},
       {registryKeys, "registry keys"},
       {deviceContexts, "device contexts"},
       {gdiObjects, "GDI objects"},
@@ -246,6 +247,7 @@ Census Machine::TakeCensus() {
   LockedSystem system;
   Census census{.blocks = system->heap.BlockCount(),
                 .syncObjects = static_cast<int>(system->process.locks.size()),
+                .threadSlots = static_cast<int>(system->process.threadSlots.size()),
                 .registryKeys = static_cast<int>(system->process.registryKeys.size()),
                 .windowClasses = static_cast<int>(system->desktop.classes.size()),
                 .directDrawObjects = system->directDraw.CountAlive(ComObject::Kind::kDirectDraw),

@@ -24,7 +24,7 @@ class Driver;  // sim/loader/driver.h
 // What the driver holds at the moment.
 struct Census {
   int blocks = 0;  // from GlobalAlloc
-  int syncObjects = 0, registryKeys = 0;
+  int syncObjects = 0, threadSlots = 0, registryKeys = 0;
   int deviceContexts = 0, gdiObjects = 0, windows = 0, windowClasses = 0, subclassedWindows = 0;
   int directDrawObjects = 0, surfaces = 0, clippers = 0;
   int depthBlocks = 0, firstHeapBlocks = 0, secondHeapBlocks = 0;

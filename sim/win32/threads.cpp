@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "os/cpu.h"
@@ -88,6 +89,42 @@ DWORD WINAPI GetCurrentThreadId() {
 void WINAPI Sleep(DWORD) {
   WatchHardwareLock();
   std::this_thread::yield();
+}
+
+bool IsThreadSlot(const System& system, DWORD slot, const char* call) {
+  if (system.process.threadSlots.contains(slot)) return true;
+  ReportMisuse("%s: %u is not an allocated thread-local slot", call, slot);
+  return false;
+}
+
+DWORD WINAPI TlsAlloc() {
+  if (SystemCallFails("TlsAlloc")) return TLS_OUT_OF_INDEXES;
+  LockedSystem system;
+  const DWORD slot = ++system->process.lastThreadSlot;
+  system->process.threadSlots.insert(slot);
+  return slot;
+}
+
+BOOL WINAPI TlsFree(DWORD slot) {
+  LockedSystem system;
+  if (!IsThreadSlot(*system, slot, "TlsFree")) return FALSE;
+  system->process.threadSlots.erase(slot);
+  std::erase_if(system->process.threadValues, [slot](const auto& entry) { return entry.first.second == slot; });
+  return TRUE;
+}
+
+void* WINAPI TlsGetValue(DWORD slot) {
+  LockedSystem system;
+  if (!IsThreadSlot(*system, slot, "TlsGetValue")) return nullptr;
+  const auto value = system->process.threadValues.find({GetCurrentThreadId(), slot});
+  return value != system->process.threadValues.end() ? value->second : nullptr;
+}
+
+BOOL WINAPI TlsSetValue(DWORD slot, void* value) {
+  LockedSystem system;
+  if (!IsThreadSlot(*system, slot, "TlsSetValue")) return FALSE;
+  system->process.threadValues[{GetCurrentThreadId(), slot}] = value;
+  return TRUE;
 }
 
 HANDLE WINAPI CreateMutexA(void*, BOOL owned, LPCSTR name) {

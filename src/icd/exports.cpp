@@ -35,7 +35,7 @@ ExtensionEntry IcdGetProcAddress(const char* name) {
 QM_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) return IcdProcessAttach(instance);
   if (reason == DLL_PROCESS_DETACH) return IcdProcessDetach();
-  if (reason == DLL_THREAD_ATTACH) IcdThreadSetup();
+  if (reason == DLL_THREAD_ATTACH) return IcdThreadSetup();
   if (reason == DLL_THREAD_DETACH) IcdThreadCleanup();
   return TRUE;
 }

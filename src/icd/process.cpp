@@ -1,5 +1,7 @@
 #include "icd/process.h"
 
+#include <utility>
+
 #include "core/context.h"
 #include "core/dispatch/dispatch.h"
 #include "icd/command_buffer.h"
@@ -45,6 +47,20 @@ void IcdDestroyAllContexts() {
   defaultContext.ops.destroy(defaultContext);
 }
 
+bool AllocateThreadSlots() {
+  for (DWORD& slot : process.threadSlots) {
+    slot = TlsAlloc();
+    if (slot == TLS_OUT_OF_INDEXES) return false;
+  }
+  return true;
+}
+
+void FreeThreadSlots() {
+  for (DWORD& slot : process.threadSlots) {
+    if (slot != TLS_OUT_OF_INDEXES) TlsFree(std::exchange(slot, TLS_OUT_OF_INDEXES));
+  }
+}
+
 }  // namespace
 
 bool IcdProcessAttach(HINSTANCE instance) {
@@ -52,18 +68,24 @@ bool IcdProcessAttach(HINSTANCE instance) {
   if (!ReadOsVersion()) return false;
   DetectFeatureFlags();
   if (!IcdCreateLocks()) return false;
+  if (!AllocateThreadSlots()) {
+    FreeThreadSlots();
+    IcdDestroyLocks();
+    return false;
+  }
 
   process.defaultContext = kDevice.createContext(IcdServicesFor(nullptr), VisualRecord{});
   if (!process.defaultContext) {
+    FreeThreadSlots();
     IcdDestroyLocks();
     return false;
   }
   process.defaultContext->services.icdContext = &defaultIcdContext;
   defaultIcdContext.glContext = process.defaultContext;
 
-  IcdThreadSetup();
+  const bool threadReady = IcdThreadSetup();
   DispatchResetToStubs();
-  if (kDevice.processAttach()) return true;
+  if (threadReady && kDevice.processAttach()) return true;
   IcdProcessDetach();
   return false;
 }
@@ -87,18 +109,30 @@ bool IcdProcessDetach() {
   IcdDestroyAllContexts();
   SurfReleaseAll();
   IcdDestroyLocks();
+  FreeThreadSlots();
   WriteContextSlot(nullptr);
   return true;
 }
 
-void IcdThreadSetup() { WriteContextSlot(process.defaultContext); }
+bool IcdThreadSetup() {
+  TlsSetValue(process.threadSlots[0], nullptr);
+  WriteContextSlot(process.defaultContext);
+  void* const threadBlock = GlobalAlloc(GMEM_ZEROINIT, 4);
+  return threadBlock && TlsSetValue(process.threadSlots[1], threadBlock);
+}
 
 void IcdThreadCleanup() {
+  if (process.threadSlots[1] != TLS_OUT_OF_INDEXES) {
+    if (TlsGetValue(process.threadSlots[0])) TlsSetValue(process.threadSlots[0], nullptr);
+    void* const threadBlock = TlsGetValue(process.threadSlots[1]);
+    TlsSetValue(process.threadSlots[1], nullptr);
+    if (threadBlock) GlobalFree(threadBlock);
+  }
   if (IcdApplicationIsListed()) IcdInstallDefaultWindowProc(GetForegroundWindow());
 }
 
 GLContext& IcdGetCurrentContext() {
-  if (!ReadContextSlot()) IcdThreadSetup();
+  if (!ReadContextSlot()) static_cast<void>(IcdThreadSetup());
   return *static_cast<GLContext*>(ReadContextSlot());
 }
 

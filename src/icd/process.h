@@ -25,6 +25,8 @@ struct Process {
   HINSTANCE instance = nullptr;
   OsVersion os;
   GLContext* defaultContext = nullptr;  // current on every thread that has no other; its entries do nothing
+  // The first holds nothing but null; the second holds each thread's `threadBlock`, a zeroed word of its own.
+  DWORD threadSlots[2] = {TLS_OUT_OF_INDEXES, TLS_OUT_OF_INDEXES};
 };
 
 extern constinit Process process;
@@ -32,7 +34,8 @@ extern constinit Process process;
 [[nodiscard]] bool IcdProcessAttach(HINSTANCE instance);
 bool IcdProcessDetach();
 
-void IcdThreadSetup();
+// False only when the thread's block cannot be had.
+[[nodiscard]] bool IcdThreadSetup();
 void IcdThreadCleanup();
 
 // Sets the thread up first if it is older than the driver and so never saw a thread attach.

@@ -12,7 +12,7 @@ TEST_F(LoadTest, ARefusedLoadLeavesNothingBehind) {
   EXPECT_FALSE(machine().LoadDriver());
 
   Boot({.loadDriver = false});
-  for (const char* call : {"GetVersionExA", "CreateMutexA", "GlobalAlloc"}) {
+  for (const char* call : {"GetVersionExA", "CreateMutexA", "TlsAlloc", "GlobalAlloc"}) {
     faults().Refuse(call);
     EXPECT_FALSE(machine().LoadDriver()) << call;
     faults().Clear();
@@ -31,6 +31,23 @@ TEST_F(LoadTest, AThreadOlderThanTheDriverIsSetUpByItsFirstCall) {
     stubs->glEnable(0);
     EXPECT_EQ(stubs->glGetError(), 0u);
   }).join();
+}
+
+TEST_F(LoadTest, EachThreadHoldsABlockOfItsOwnUntilItEnds) {
+  Boot();
+  const int blocks = machine().TakeCensus().blocks;
+  std::thread([&] {
+    driver().AttachThread();
+    EXPECT_EQ(machine().TakeCensus().blocks, blocks + 1);
+  }).join();
+  EXPECT_EQ(machine().TakeCensus().blocks, blocks);
+
+  std::thread([&] {
+    faults().Refuse("GlobalAlloc", 1);
+    EXPECT_FALSE(driver().DllMain(DLL_THREAD_ATTACH));
+    faults().Clear();
+  }).join();
+  EXPECT_EQ(machine().TakeCensus().blocks, blocks);
 }
 
 TEST_F(LoadTest, DeletingEveryContextGivesEverythingBack) {

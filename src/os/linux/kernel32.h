@@ -30,6 +30,13 @@ QM_OS_CALL HGLOBAL WINAPI GlobalFree(HGLOBAL block);
 QM_OS_CALL SIZE_T WINAPI GlobalSize(HGLOBAL block);
 
 QM_OS_CALL DWORD WINAPI GetCurrentThreadId();
+
+inline constexpr DWORD TLS_OUT_OF_INDEXES = 0xFFFFFFFF;
+
+QM_OS_CALL DWORD WINAPI TlsAlloc();
+QM_OS_CALL BOOL WINAPI TlsFree(DWORD slot);
+QM_OS_CALL void* WINAPI TlsGetValue(DWORD slot);
+QM_OS_CALL BOOL WINAPI TlsSetValue(DWORD slot, void* value);
 QM_OS_CALL void WINAPI Sleep(DWORD milliseconds);
 
 inline constexpr DWORD INFINITE = 0xFFFFFFFF;
