@@ -16,8 +16,9 @@ void HwStoreScissor(GLContext& ctx, const Rect& rect) {
   constexpr Rect kReach{0, 0, kScissorRight.Max() + 1, kScissorBottom.Max() + 1};
   constexpr Rect kNothing{1, 1, 1, 1};  // Its minimum lies above its maximum.
 
+  // The chip may only reach the pixels of its buffer: a front buffer ends at the display's edges.
   const ColorBuffer& buffer = *ctx.buffers.drawBufferRecord;
-  Rect box = rect.MovedBy(buffer.originX, buffer.originY).Intersection(kReach);
+  Rect box = rect.Intersection(buffer.bounds).MovedBy(buffer.originX, buffer.originY).Intersection(kReach);
   if (box.IsEmpty()) box = kNothing;
 
   RegisterShadow& shadow = ctx.hw.shadow;
