@@ -4,14 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/multiples.h"
+
 namespace sim {
 
 inline constexpr size_t kPageBytes = 4096;
 
-template <class T>
-constexpr T RoundUp(T value, size_t step) {
-  return static_cast<T>((value + step - 1) / step * step);
-}
+using qm::RoundUp;
 
 // A range of addresses below 4 GiB, so that they fit the words of an escape block. At first none can be touched.
 class LowRange {

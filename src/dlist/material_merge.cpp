@@ -5,7 +5,7 @@
 #include "dlist/record.h"
 #include "geom/light/light.h"
 #include "geom/light/material.h"
-#include "geom/light/spec_table.h"
+#include "geom/light/specular_table.h"
 
 namespace qm {
 namespace {

@@ -14,6 +14,7 @@
 #include "geom/clip_codes.h"
 #include "geom/vertex_format.h"
 #include "hw/emit.h"
+#include "wire/packets.h"
 
 namespace qm {
 
@@ -21,7 +22,8 @@ struct GLContext;
 
 inline constexpr uint32_t kBatchSlots = 2048;     // elements in every buffer
 inline constexpr uint32_t kBatchCapacity = 2012;  // the other slots take the vertices that clipping makes
-inline constexpr uint32_t kFlushVertices = 252;   // immediate mode works in pieces that fit one draw packet
+inline constexpr uint32_t kFlushVertices =
+    kMaxPacketVertices;  // immediate mode works in pieces that fit one draw packet
 inline constexpr uint32_t kMaxStripIndices = 2016;
 
 enum class PrimitiveClass : uint8_t { kPoints, kLines, kPolygons, kRasterPos };

@@ -35,9 +35,9 @@ void LoadRegion(GLContext& ctx, TexObj& texture, const TexSubImageArgs& region, 
 // Each of these two says whether it stored texels. A proxy never looks at the pixels.
 
 bool DefineLevel(GLContext& ctx, TexObj& texture, const TexImageArgs& image, const ClientImage& source) {
-  TexLevelSpec spec = image.LevelSpec();
-  spec.precompressed = source.layout.format == image.internalFormat;
-  if (!TexHwAllocLevels(ctx, texture, image.level, spec) || !source.pixels || IsProxy(texture.target)) return false;
+  TexLevelShape shape = image.LevelShape();
+  shape.precompressed = source.layout.format == image.internalFormat;
+  if (!TexHwAllocLevels(ctx, texture, image.level, shape) || !source.pixels || IsProxy(texture.target)) return false;
   PixelSpan span = SpanOf(ctx, image.width, image.height, source);
   TexHwLoadLevelFast(ctx, span, texture.levels[image.level], image.Position());
   return true;
@@ -45,8 +45,8 @@ bool DefineLevel(GLContext& ctx, TexObj& texture, const TexImageArgs& image, con
 
 bool DefineChain(GLContext& ctx, TexObj& texture, const TexImageArgs& image, const ClientImage& source) {
   for (GLint n = 0; n <= -image.level; ++n) {
-    const TexLevelSpec spec{image.internalFormat, Max(image.width >> n, 1), Max(image.height >> n, 1), 0};
-    if (!TexHwAllocLevels(ctx, texture, n, spec)) return Refuse(GL_INVALID_OPERATION, false);
+    const TexLevelShape shape{image.internalFormat, Max(image.width >> n, 1), Max(image.height >> n, 1), 0};
+    if (!TexHwAllocLevels(ctx, texture, n, shape)) return Refuse(GL_INVALID_OPERATION, false);
   }
   if (!source.pixels || IsProxy(texture.target) || image.width == 0 || image.height == 0) return false;
   TexHwLoadCompressedChain(texture, -image.level, source.pixels);

@@ -22,7 +22,7 @@ inline constexpr ClientFormat kFramebufferFormat = {GL_RGBA, GL_FLOAT};
 // The definition of a whole level. A 1D image has a height of 1, which counts no border.
 struct TexImageArgs {
   int32_t LevelHeight() const { return dimensions == 1 ? 1 + 2 * border : height; }
-  TexLevelSpec LevelSpec() const { return {internalFormat, width, LevelHeight(), border}; }
+  TexLevelShape LevelShape() const { return {internalFormat, width, LevelHeight(), border}; }
   TexPosition Position() const { return {0, static_cast<uint32_t>(dimensions == 1 ? border : 0)}; }
 
   uint32_t dimensions;

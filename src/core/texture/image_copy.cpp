@@ -31,7 +31,7 @@ void CopyTexImage(GLenum target, TexImageArgs image, GLint x, GLint y) {
   if (Failed(TexImageCheckSize(image))) return;
 
   ValidateForFramebufferRead(ctx);
-  const bool allocated = TexHwAllocLevels(ctx, *texture, image.level, image.LevelSpec());
+  const bool allocated = TexHwAllocLevels(ctx, *texture, image.level, image.LevelShape());
   TexObjCheckComplete(*texture);
   if (allocated) {
     ReadIntoLevel(ctx, {x, y, image.width, image.height}, *texture, texture->levels[image.level], image.Position());

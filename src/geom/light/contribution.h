@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "geom/light/light_state.h"
-#include "geom/light/spec_table.h"
+#include "geom/light/specular_table.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 #include "geom/array/arrays.h"
 #include "geom/light/color_convert.h"
 #include "geom/light/light.h"
-#include "geom/light/spec_table.h"
+#include "geom/light/specular_table.h"
 #include "geom/vertex/color.h"
 
 namespace qm {

@@ -25,8 +25,8 @@ uint32_t DimensionsOf(TexTarget target) {
   return target == TexTarget::k1D || target == TexTarget::kProxy1D ? 1 : 2;
 }
 
-GLenum ResolveInternalFormat(const TexLevelSpec& spec) {
-  switch (spec.internalFormat) {
+GLenum ResolveInternalFormat(const TexLevelShape& shape) {
+  switch (shape.internalFormat) {
     case GL_COMPRESSED_ALPHA_ARB: return GL_ALPHA8;
     case GL_COMPRESSED_LUMINANCE_ARB: return GL_LUMINANCE8;
     case GL_COMPRESSED_LUMINANCE_ALPHA_ARB:
@@ -35,34 +35,34 @@ GLenum ResolveInternalFormat(const TexLevelSpec& spec) {
     case GL_COMPRESSED_RGBA_ARB: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
     // The encoder makes no interpolated alpha.
     case GL_COMPRESSED_RGBA_S3TC_DXT5_EXT:
-      return spec.precompressed ? spec.internalFormat : GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
-    default: return spec.internalFormat;
+      return shape.precompressed ? shape.internalFormat : GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    default: return shape.internalFormat;
   }
 }
 
 // Everything of a level but its memory.
-TexLevel DescribeLevel(const GLContext& ctx, const TexLevelSpec& spec) {
+TexLevel DescribeLevel(const GLContext& ctx, const TexLevelShape& shape) {
   TexLevel level;
-  level.width = spec.width;
-  level.height = spec.height;
-  level.border = spec.border;
-  level.innerWidth = spec.width - 2 * spec.border;
-  level.innerHeight = spec.height - 2 * spec.border;
+  level.width = shape.width;
+  level.height = shape.height;
+  level.border = shape.border;
+  level.innerWidth = shape.width - 2 * shape.border;
+  level.innerHeight = shape.height - 2 * shape.border;
   level.innerWidthFloat = static_cast<float>(level.innerWidth);
   level.innerHeightFloat = static_cast<float>(level.innerHeight);
   level.log2Width = Log2Floor(static_cast<uint32_t>(level.innerWidth));
   level.log2Height = Log2Floor(static_cast<uint32_t>(level.innerHeight));
-  level.requestedFormat = spec.internalFormat;
-  level.internalFormat = ResolveInternalFormat(spec);
+  level.requestedFormat = shape.internalFormat;
+  level.internalFormat = ResolveInternalFormat(shape);
 
   const bool prefer32 =
       ctx.capabilities.Has(Capability::kTextures32Bit) && !ctx.capabilities.Has(Capability::kTextures16Bit);
   const TexelChoice choice = level.internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT
                                  ? TexelChooseDxt5()
-                                 : *TexelChooseFormat(spec.internalFormat, prefer32);
+                                 : *TexelChooseFormat(shape.internalFormat, prefer32);
   level.baseFormat = choice.baseFormat;
   level.sysFormat = choice.sysFormat;
-  if (spec.border) {
+  if (shape.border) {
     level.swFetch = choice.borderFetch;
     return level;
   }
@@ -132,17 +132,17 @@ TexObj* TexObjCreate(GLContext& ctx, GLuint name, TexTarget target) {
   return texture;
 }
 
-bool TexHwAllocLevels(GLContext& ctx, TexObj& texture, int32_t levelNumber, const TexLevelSpec& spec) {
+bool TexHwAllocLevels(GLContext& ctx, TexObj& texture, int32_t levelNumber, const TexLevelShape& shape) {
   const bool proxy = IsProxy(texture.target);
-  if (Max(spec.width, spec.height) - 2 * spec.border > kMaxTextureSize >> levelNumber) {
+  if (Max(shape.width, shape.height) - 2 * shape.border > kMaxTextureSize >> levelNumber) {
     if (proxy) ReplaceLevel(ctx, texture, levelNumber, {});
     return Refuse(GL_INVALID_VALUE, false);
   }
-  if (spec.width == 0 || spec.height == 0) {
+  if (shape.width == 0 || shape.height == 0) {
     ReplaceLevel(ctx, texture, levelNumber, {});
     return false;
   }
-  TexLevel level = DescribeLevel(ctx, spec);
+  TexLevel level = DescribeLevel(ctx, shape);
   if (!proxy && !AllocateTexels(ctx, level, texture.levels[levelNumber])) return Refuse(GL_OUT_OF_MEMORY, false);
   ReplaceLevel(ctx, texture, levelNumber, std::move(level));
   return true;

@@ -10,7 +10,7 @@ struct GLContext;
 // An object with one reference, default parameters and empty levels; null without memory.
 [[nodiscard]] TexObj* TexObjCreate(GLContext& ctx, GLuint name, TexTarget target);
 
-struct TexLevelSpec {
+struct TexLevelShape {
   GLenum internalFormat;  // one that TexelChooseFormat takes
   int32_t width, height;  // with the border; without it, 0 or a power of two
   int32_t border;
@@ -19,6 +19,6 @@ struct TexLevelSpec {
 
 // Makes or remakes a level, with undefined texels. False when there is nothing to load: the image is empty, or an error
 // was recorded. An error leaves the level as it was, except that a proxy which is too large becomes empty.
-[[nodiscard]] bool TexHwAllocLevels(GLContext& ctx, TexObj& texture, int32_t levelNumber, const TexLevelSpec& spec);
+[[nodiscard]] bool TexHwAllocLevels(GLContext& ctx, TexObj& texture, int32_t levelNumber, const TexLevelShape& shape);
 
 }  // namespace qm

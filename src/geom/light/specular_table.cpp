@@ -1,4 +1,4 @@
-#include "geom/light/spec_table.h"
+#include "geom/light/specular_table.h"
 
 #include <algorithm>
 #include <cmath>
