@@ -1,5 +1,6 @@
 // Buffers through mode changes, lost surfaces and exhausted video memory.
 #include <algorithm>
+#include <vector>
 
 #include "tests/icd/icd_test.h"
 #include "tests/support/textures.h"
@@ -177,6 +178,39 @@ TEST_F(SurfaceTest, AFullScreenWindowFindsTheNewModeByItself) {
   Open(scene);
   machine().ChangeMode({320, 240, 32});
   EXPECT_TRUE(Draws());
+}
+
+// A full-screen window keeps its size when the display shrinks under it, so its front buffer ends at the display's
+// edges before the window does.
+TEST_F(SurfaceTest, AFullScreenWindowDrawsOnlyOnTheDisplayThatShrankUnderIt) {
+  for (bool doubleBuffer : {true, false}) {
+    for (Path path : kPaths) {
+      SCOPED_TRACE(testing::Message() << "double buffer " << doubleBuffer << ", " << path);
+      Scene scene = WindowAt({0, 0, 320, 240}, 32);
+      scene.format.doubleBuffer = doubleBuffer;
+      scene.machine.display = {320, 240};
+      scene.path = path;
+      Open(scene);
+      machine().ChangeMode({160, 120, 32});
+      glDrawBuffer(GL_FRONT);
+      DrawRect({0, 0, 320, 240}, kRed);
+      glFinish();
+      EXPECT_EQ(Screen().Count(kRed), 160 * 120);
+      ClearTo(kBlue);
+      glFinish();
+      EXPECT_EQ(Screen().Count(kBlue), 160 * 120);
+      std::vector<uint32_t> green(320 * 240, 0xFF00FF00);
+      glRasterPos2i(0, 0);
+      glDrawPixels(320, 240, GL_RGBA, GL_UNSIGNED_BYTE, green.data());
+      glFinish();
+      EXPECT_EQ(Screen().Count(kGreen), 160 * 120);
+      glReadBuffer(GL_FRONT);
+      glRasterPos2i(0, 0);
+      glCopyPixels(0, 0, 320, 240, GL_COLOR);
+      glFinish();
+      EXPECT_EQ(Screen().Count(kGreen), 160 * 120);
+    }
+  }
 }
 
 TEST_F(SurfaceTest, NothingIsDrawnAtDepthsThatTheChipLacks) {
