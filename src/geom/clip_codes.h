@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/float_bits.h"
 #include "base/vector.h"
 
 namespace qm {
@@ -42,7 +43,7 @@ constexpr bool InGuardBand(const Vec4& window) {
   return MagnitudeBits(window.x) <= MagnitudeBits(kGuardBand) && MagnitudeBits(window.y) <= MagnitudeBits(kGuardBand);
 }
 
-constexpr bool IsFinite(float value) { return MagnitudeBits(value) < 0x7F800000u; }
+constexpr bool IsFinite(float value) { return MagnitudeBits(value) < kFloatExponentMask; }
 constexpr bool IsFinite(const Vec4& v) { return IsFinite(v.x) && IsFinite(v.y) && IsFinite(v.z) && IsFinite(v.w); }
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 // and each routine ends by giving them back.
 #include <mm3dnow.h>
 
+#include "base/float_bits.h"
 #include "geom/kernel/kernels.h"
 
 namespace qm {
@@ -11,8 +12,8 @@ constexpr int kPrefetchBytes = 64;
 constexpr int kOneBits = 0x3F800000;
 constexpr int k255Bits = 0x437F0000;
 constexpr int kSignBit = INT32_MIN;
-constexpr int kExponentBits = 0x7F800000;
-constexpr int kExponentUnit = 0x00800000;
+constexpr int kExponentBits = static_cast<int>(kFloatExponentMask);
+constexpr int kExponentUnit = static_cast<int>(kFloatExponentUnit);
 
 __m64 LoadOne(const float* p) {
   int bits;

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 
+#include "base/float_bits.h"
 #include "hw/dxt/block_fit.h"
 
 namespace qm::dxt {
@@ -32,8 +33,7 @@ QM_INLINE Symmetric Squared(const Symmetric& m) {
 
 // Scales by a power of two, which changes no mantissa and so no result, to keep the powers within a float's range.
 Symmetric WithTraceNearOne(const Symmetric& m) {
-  constexpr uint32_t kExponentBits = 0x7F800000;
-  return m * (1 / Real(std::bit_cast<float>(std::bit_cast<uint32_t>(m.Trace().value()) & kExponentBits)));
+  return m * (1 / Real(std::bit_cast<float>(std::bit_cast<uint32_t>(m.Trace().value()) & kFloatExponentMask)));
 }
 
 Triple UnitRow(Triple row, Real squaredLength) { return row / ToSingle(std::sqrt(squaredLength.value())); }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/float_bits.h"
 #include "base/rounding.h"
 #include "core/texture/tex_obj.h"
 
@@ -101,10 +102,9 @@ class LevelGrid {
 float Lambda(const SwSampler& sampler, float lod) {
   lod = Min(lod, 0x1p60f);
   const float rounded = lod < 0x1p21f ? static_cast<float>(RoundToInt(lod)) : lod;
-  constexpr uint32_t kMantissaBits = 23, kExponentBias = 127;
-  const uint32_t exponent = std::bit_cast<uint32_t>(rounded) >> kMantissaBits;
-  const auto power = std::bit_cast<float>(exponent << kMantissaBits);
-  const float log2 = static_cast<float>(exponent - kExponentBias) + (lod - power) / power;
+  const uint32_t exponent = std::bit_cast<uint32_t>(rounded) >> kFloatMantissaBits;
+  const auto power = std::bit_cast<float>(exponent << kFloatMantissaBits);
+  const float log2 = static_cast<float>(exponent - kFloatExponentBias) + (lod - power) / power;
   return Clamp(ToSingle(0.5f * log2 + sampler.lodBias), 0.0f, static_cast<float>(sampler.texture->object->maxLog2));
 }
 
