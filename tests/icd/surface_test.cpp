@@ -180,8 +180,9 @@ TEST_F(SurfaceTest, AFullScreenWindowFindsTheNewModeByItself) {
   EXPECT_TRUE(Draws());
 }
 
-// A full-screen window keeps its size when the display shrinks under it, so its front buffer ends at the display's
-// edges before the window does.
+// A full-screen window that flips keeps its size when the display shrinks under it, so its front buffer ends at the
+// display's edges before the window does; one that does not flip shrinks to the display. Either draws and reads only
+// what the display shows.
 TEST_F(SurfaceTest, AFullScreenWindowDrawsOnlyOnTheDisplayThatShrankUnderIt) {
   for (bool doubleBuffer : {true, false}) {
     for (Path path : kPaths) {
@@ -209,6 +210,9 @@ TEST_F(SurfaceTest, AFullScreenWindowDrawsOnlyOnTheDisplayThatShrankUnderIt) {
       glCopyPixels(0, 0, 320, 240, GL_COLOR);
       glFinish();
       EXPECT_EQ(Screen().Count(kGreen), 160 * 120);
+      std::vector<uint32_t> read(320 * 240);
+      glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+      EXPECT_EQ(std::ranges::count(read, 0xFF00FF00), 160 * 120);
     }
   }
 }
