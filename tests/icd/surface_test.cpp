@@ -213,6 +213,12 @@ TEST_F(SurfaceTest, AFullScreenWindowDrawsOnlyOnTheDisplayThatShrankUnderIt) {
       std::vector<uint32_t> read(320 * 240);
       glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
       EXPECT_EQ(std::ranges::count(read, 0xFF00FF00), 160 * 120);
+      if (!doubleBuffer) continue;
+      glDrawBuffer(GL_BACK);
+      ClearTo(kBlue);
+      DrawRect({0, 0, 320, 240}, kRed);
+      SwapBuffers(dc());
+      EXPECT_EQ(Screen().Count(kRed), 160 * 120);
     }
   }
 }
