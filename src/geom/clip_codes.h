@@ -37,7 +37,7 @@ constexpr uint32_t FrustumCode(const Vec4& c) {
 inline constexpr float kGuardBand = 2047.0f;
 
 // Magnitudes order like these patterns, with the infinities and NaN above every number.
-constexpr uint32_t MagnitudeBits(float value) { return std::bit_cast<uint32_t>(value) & 0x7FFFFFFFu; }
+constexpr uint32_t MagnitudeBits(float value) { return std::bit_cast<uint32_t>(value) & ~kFloatSignBit; }
 
 constexpr bool InGuardBand(const Vec4& window) {
   return MagnitudeBits(window.x) <= MagnitudeBits(kGuardBand) && MagnitudeBits(window.y) <= MagnitudeBits(kGuardBand);

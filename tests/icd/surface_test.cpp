@@ -184,41 +184,45 @@ TEST_F(SurfaceTest, AFullScreenWindowFindsTheNewModeByItself) {
 // display's edges before the window does; one that does not flip shrinks to the display. Either draws and reads only
 // what the display shows.
 TEST_F(SurfaceTest, AFullScreenWindowDrawsOnlyOnTheDisplayThatShrankUnderIt) {
+  constexpr sim::Rect kWindow{0, 0, 320, 240};
+  constexpr sim::DisplayMode kShrunk{160, 120, 32};
+  constexpr int kShown = kShrunk.width * kShrunk.height;
+  constexpr uint32_t kGreenBytes = 0xFF00FF00;  // kGreen as GL_RGBA bytes, read as one word
   for (bool doubleBuffer : {true, false}) {
     for (Path path : kPaths) {
       SCOPED_TRACE(testing::Message() << "double buffer " << doubleBuffer << ", " << path);
-      Scene scene = WindowAt({0, 0, 320, 240}, 32);
+      Scene scene = WindowAt(kWindow, 32);
       scene.format.doubleBuffer = doubleBuffer;
-      scene.machine.display = {320, 240};
+      scene.machine.display = {kWindow.width, kWindow.height};
       scene.path = path;
       Open(scene);
-      machine().ChangeMode({160, 120, 32});
+      machine().ChangeMode(kShrunk);
       glDrawBuffer(GL_FRONT);
-      DrawRect({0, 0, 320, 240}, kRed);
+      DrawRect(kWindow, kRed);
       glFinish();
-      EXPECT_EQ(Screen().Count(kRed), 160 * 120);
+      EXPECT_EQ(Screen().Count(kRed), kShown);
       ClearTo(kBlue);
       glFinish();
-      EXPECT_EQ(Screen().Count(kBlue), 160 * 120);
-      std::vector<uint32_t> green(320 * 240, 0xFF00FF00);
+      EXPECT_EQ(Screen().Count(kBlue), kShown);
+      std::vector<uint32_t> green(kWindow.width * kWindow.height, kGreenBytes);
       glRasterPos2i(0, 0);
-      glDrawPixels(320, 240, GL_RGBA, GL_UNSIGNED_BYTE, green.data());
+      glDrawPixels(kWindow.width, kWindow.height, GL_RGBA, GL_UNSIGNED_BYTE, green.data());
       glFinish();
-      EXPECT_EQ(Screen().Count(kGreen), 160 * 120);
+      EXPECT_EQ(Screen().Count(kGreen), kShown);
       glReadBuffer(GL_FRONT);
       glRasterPos2i(0, 0);
-      glCopyPixels(0, 0, 320, 240, GL_COLOR);
+      glCopyPixels(0, 0, kWindow.width, kWindow.height, GL_COLOR);
       glFinish();
-      EXPECT_EQ(Screen().Count(kGreen), 160 * 120);
-      std::vector<uint32_t> read(320 * 240);
-      glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
-      EXPECT_EQ(std::ranges::count(read, 0xFF00FF00), 160 * 120);
+      EXPECT_EQ(Screen().Count(kGreen), kShown);
+      std::vector<uint32_t> read(kWindow.width * kWindow.height);
+      glReadPixels(0, 0, kWindow.width, kWindow.height, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+      EXPECT_EQ(std::ranges::count(read, kGreenBytes), kShown);
       if (!doubleBuffer) continue;
       glDrawBuffer(GL_BACK);
       ClearTo(kBlue);
-      DrawRect({0, 0, 320, 240}, kRed);
+      DrawRect(kWindow, kRed);
       SwapBuffers(dc());
-      EXPECT_EQ(Screen().Count(kRed), 160 * 120);
+      EXPECT_EQ(Screen().Count(kRed), kShown);
     }
   }
 }

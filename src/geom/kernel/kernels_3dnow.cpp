@@ -11,7 +11,7 @@ namespace {
 constexpr int kPrefetchBytes = 64;
 constexpr int kOneBits = 0x3F800000;
 constexpr int k255Bits = 0x437F0000;
-constexpr int kSignBit = INT32_MIN;
+constexpr int kSignBit = static_cast<int>(kFloatSignBit);
 constexpr int kExponentBits = static_cast<int>(kFloatExponentMask);
 constexpr int kExponentUnit = static_cast<int>(kFloatExponentUnit);
 
