@@ -304,6 +304,36 @@ TEST_F(LightingTest, EachVertexKeepsItsOwnMaterialColor) {
   EXPECT_EQ(Bytes(lit.at(1).color), (Floats{0, 76, 0, 255}));
 }
 
+TEST_F(LightingTest, APopOfTheCurrentColorReachesTheColorMaterial) {
+  glEnable(GL_COLOR_MATERIAL);
+  glNormal3f(0, 0, 1);
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glPushAttrib(GL_CURRENT_BIT);
+  glColor3f(0, 0, 1);
+  glRecti(-32, -32, 0, 32);
+  glPopAttrib();
+  glRecti(0, -32, 32, 32);  // in the colour that the pop brought back
+  glEndList();
+  for (bool fromList : {false, true}) {
+    for (Path path : kPaths) {
+      UsePath(path);
+      glColor3f(1, 0, 0);
+      if (fromList) {
+        glCallList(list);
+      } else {
+        glPushAttrib(GL_CURRENT_BIT);
+        glColor3f(0, 0, 1);
+        glRecti(-32, -32, 0, 32);
+        glPopAttrib();
+        glRecti(0, -32, 32, 32);
+      }
+      EXPECT_TRUE(ShowsRect(Present(), {0, 0, 32, 64}, kBlue, kRed)) << path << (fromList ? " from a list" : "");
+    }
+  }
+  glDeleteLists(list, 1);
+}
+
 TEST_F(LightingTest, APopRestoresTheSpotDirection) {
   SetLight(GL_POSITION, {0, 0, 5, 1});
   glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 10);

@@ -46,6 +46,7 @@ AttribStackEntry Snapshot(const GLContext& ctx, GLbitfield mask) {
 
 void RestoreCurrent(GLContext& ctx, Saved saved) {
   ctx.current = saved.current;
+  ctx.procs.colorChanged(ctx);  // A material that follows the colour follows it back, as after glColor.
   RasterPosRestore(ctx, saved.rasterPos);
 }
 
