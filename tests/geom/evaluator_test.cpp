@@ -48,6 +48,28 @@ TEST_F(EvaluatorTest, ACurveFollowsItsGrid) {
                          {20, 26}));
 }
 
+TEST_F(EvaluatorTest, TheLastGridPointIsTheEndOfTheDomain) {
+  // Three steps of a third of 0.8 from 0.2 come to just past 1, which maps this steep show.
+  const GLfloat curve[] = {0, 1e6f}, patch[] = {0, 0, 0, 1e6f, 1e6f, 0, 1e6f, 1e6f};
+  glMap1f(GL_MAP1_TEXTURE_COORD_1, 0.2f, 1, 1, 2, curve);
+  glMap2f(GL_MAP2_TEXTURE_COORD_2, 0.2f, 1, 4, 2, 0.2f, 1, 2, 2, patch);
+  glEnable(GL_MAP1_TEXTURE_COORD_1);
+  glEnable(GL_MAP2_TEXTURE_COORD_2);
+  glMapGrid1f(3, 0.2f, 1);
+  glMapGrid2f(3, 0.2f, 1, 3, 0.2f, 1);
+  const auto texCoordsOf = [](const std::function<void()>& draw) {
+    Floats coordinates;
+    for (const FedVertex& vertex : FeedbackVertices(draw))
+      coordinates.insert(coordinates.end(), {vertex.texCoord[0], vertex.texCoord[1]});
+    return coordinates;
+  };
+  const Floats curveEnd = {1e6f, 0}, patchEnd = {1e6f, 1e6f};
+  EXPECT_EQ(texCoordsOf([] { glEvalMesh1(GL_POINT, 3, 3); }), curveEnd);
+  EXPECT_EQ(texCoordsOf([] { glBegin(GL_POINTS), glEvalPoint1(3), glEnd(); }), curveEnd);
+  EXPECT_EQ(texCoordsOf([] { glEvalMesh2(GL_POINT, 3, 3, 3, 3); }), patchEnd);
+  EXPECT_EQ(texCoordsOf([] { glBegin(GL_POINTS), glEvalPoint2(3, 3), glEnd(); }), patchEnd);
+}
+
 TEST_F(EvaluatorTest, AttributesAreCurrentOnlyForTheirVertex) {
   const GLfloat colors[] = {0, 0, 1, 1, 0, 0.8f, 1, 0.2f}, narrow[] = {9, 9}, wide[] = {0, 2, 4, 6};
   glMap1f(GL_MAP1_COLOR_4, 1, 0, 4, 2, colors);

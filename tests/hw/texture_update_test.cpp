@@ -67,6 +67,35 @@ TEST_F(TextureUpdateTest, ChangesOutliveARefusedSubmission) {
   EXPECT_EQ(machine().faults().Injected(), 2);
 }
 
+TEST_F(TextureUpdateTest, ChangesOutliveARefusedAccess) {
+  Open();
+  UseTexture();
+  glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 2, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 0, 255, 255, 0, 0}.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 8, 8, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 0).data());
+  const auto shown = [&] {
+    DrawTexture({0, 0, 8, 8});
+    return Present().At(4, 4);
+  };
+  EXPECT_EQ(shown(), kBlue);
+
+  // A window that has moved locks its surfaces afresh at the next access, and that lock is refused.
+  const auto refusingAccess = [&](int x, const std::function<void()>& change) {
+    machine().MoveWindow(window(), {x, 21, 64, 64});
+    machine().faults().Refuse("Lock");
+    const int injected = machine().faults().Injected();
+    change();
+    EXPECT_GT(machine().faults().Injected(), injected);
+    machine().faults().Clear();
+  };
+  refusingAccess(
+      41, [] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 1).data()); });
+  EXPECT_EQ(shown(), kRed);
+  refusingAccess(45, [] {
+    glColorSubTableEXT(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 255, 0}.data());
+  });
+  EXPECT_EQ(shown(), kGreen);
+}
+
 TEST_F(TextureUpdateTest, ATinyLevelChangesAloneInItsSharedBlock) {
   for (GLenum format : {GL_RGBA8, GL_LUMINANCE8}) {
     Open();
