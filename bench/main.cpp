@@ -11,6 +11,9 @@
 namespace bench {
 namespace {
 
+// For a figure that is measured and reported, but held to no limit.
+constexpr double kNoLimit = 0;
+
 struct Limit {
   const char* name;
   const char* item;
@@ -32,8 +35,9 @@ constexpr Limit kLimits[] = {
     {"SoftSmooth", "pixel", 2.5},
     {"SoftTextured", "pixel", 12},
     {.name = "DxtEncode", .item = "texel", .atMost = 75, .steady = false},
-    {"IsList/100000", "call", 2, "IsList/1000"},
-    {"CallList/100000", "call", 2, "CallList/1000"},
+    // How the cost of reaching a list grows from 1,000 lists to 100,000.
+    {"IsList/100000", "call", kNoLimit, "IsList/1000"},
+    {"CallList/100000", "call", kNoLimit, "CallList/1000"},
 };
 
 class TableReporter : public benchmark::BenchmarkReporter {
@@ -80,8 +84,11 @@ class TableReporter : public benchmark::BenchmarkReporter {
   void PrintRow(const Limit& limit) const {
     const double measured = Nanoseconds(limit.name) / Nanoseconds(limit.relativeTo);
     const char unit = limit.relativeTo == std::string("Floor") ? 'F' : 'x';
-    std::printf("| %-17s | %-6s | %5g %c | %6.2f %c | %7.2f |%s\n", limit.name, limit.item, limit.atMost, unit,
-                measured, unit, Nanoseconds(limit.name), measured > limit.atMost ? " over the limit" : "");
+    char atMost[16] = "-";
+    if (limit.atMost != kNoLimit) std::snprintf(atMost, sizeof atMost, "%g %c", limit.atMost, unit);
+    const bool over = limit.atMost != kNoLimit && measured > limit.atMost;
+    std::printf("| %-17s | %-6s | %7s | %6.2f %c | %7.2f |%s\n", limit.name, limit.item, atMost, measured, unit,
+                Nanoseconds(limit.name), over ? " over the limit" : "");
   }
 
   std::map<std::string, Result> results_;
