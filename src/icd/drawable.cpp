@@ -60,6 +60,9 @@ Drawable* IcdCreateDrawable(HDC hdc, HWND window, VisualRecord& visual) {
   drawable->releaseBuffers = kDevice.releaseBuffers;
   drawable->core.callbacks = kCallbacks;
   drawable->core.self = drawable;
+  // The set-up already asks for it: a refused lock of the primary surface gives the surface up only for a window
+  // that is single-buffered.
+  drawable->core.visual.doubleBuffer = visual.doubleBuffer;
 
   if (!SurfCreateSwapHints(*drawable) || !SetUpBuffers(*drawable, visual)) {
     IcdDestroyDrawable(*drawable, 0);

@@ -8,10 +8,6 @@
 
 namespace {
 
-bool Contains(const sim::Rect& rect, int x, int y) {
-  return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
-}
-
 class DesktopTest : public IcdTest {
  protected:
   void Start(unsigned seed) {

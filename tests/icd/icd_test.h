@@ -18,6 +18,10 @@ inline Scene WindowAt(const sim::Rect& rect = kClient, int bits = 16) {
   return {.bits = bits, .width = rect.width, .height = rect.height, .x = rect.x, .y = rect.y, .format = kDepth16};
 }
 
+inline bool Contains(const sim::Rect& rect, int x, int y) {
+  return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
 inline void DrawRect(const sim::Rect& rect, uint32_t color = kRed) {
   SetColor(color);
   glRecti(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);

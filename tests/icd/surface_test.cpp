@@ -107,6 +107,30 @@ TEST_F(SurfaceTest, LostSurfacesComeBackAtTheNextAccess) {
   }
 }
 
+// A lock of the primary surface that is refused, but not because the surface was lost, fails only the bind that met it.
+TEST_F(SurfaceTest, ARefusedLockAtAnotherWindowsFirstBindKeepsThisWindowsFrame) {
+  constexpr sim::Rect kBefore{10, 10, 10, 10}, kAfter{40, 30, 10, 10};
+  const auto frame = [&](int x, int y) {
+    return Contains(kBefore, x, y) ? kRed : Contains(kAfter, x, y) ? kGreen : kBlue;
+  };
+  for (Path path : kPaths) {
+    Open({.path = path});
+    ClearTo(kBlue);
+    DrawRect(kBefore, kRed);
+
+    const HDC other = NewDc({300, 200, 64, 64});
+    const HGLRC otherContext = wglCreateContext(other);
+    const int surfaces = machine().TakeCensus().surfaces;
+    faults().Refuse("Lock", 1);
+    EXPECT_FALSE(wglMakeCurrent(other, otherContext)) << path;
+    EXPECT_EQ(machine().TakeCensus().surfaces, surfaces) << path;
+
+    ASSERT_TRUE(wglMakeCurrent(dc(), context()));
+    DrawRect(kAfter, kGreen);
+    EXPECT_TRUE(ImageIs(Present(), frame)) << path;
+  }
+}
+
 TEST_F(SurfaceTest, NoSurfaceIsRestoredBehindASpecialWindow) {
   Open();
   const HWND special = machine().Cover({500, 500, 10, 10}, kSpecialClass);
