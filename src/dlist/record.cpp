@@ -1,8 +1,24 @@
 #include "dlist/record.h"
 
 #include "core/dispatch/dispatch.h"
+#include "dlist/list_object.h"
 
 namespace qm {
+namespace {
+
+// How far the stream goes on with the records of the primitive.
+struct OwnPrimitiveHead {
+  size_t streamBytes;
+};
+
+const std::byte* ListExecOwnPrimitive(GLContext& ctx, const std::byte* payload) {
+  const std::byte* next = payload + ListPadded(sizeof(OwnPrimitiveHead));
+  if (!InsideBeginEnd(ctx)) return next;
+  StateSetError(GL_INVALID_OPERATION);
+  return next + PayloadAs<OwnPrimitiveHead>(payload).streamBytes;
+}
+
+}  // namespace
 
 std::optional<size_t> ListDataSize(uint32_t count, size_t elementBytes) {
   const uint64_t bytes = uint64_t{count} * elementBytes;
@@ -32,6 +48,23 @@ void ListRecordAppend(GLContext& ctx, ListRecord& record) {
 
 void ListRecordError(GLenum error) {
   ListRecordCommand([error](GLContext&) { StateSetError(error); });
+}
+
+ListOwnPrimitive::ListOwnPrimitive(GLContext& ctx)
+    : head_(ListRecordAlloc(ctx, ListExecOwnPrimitive, sizeof(OwnPrimitiveHead))) {
+  if (!head_) return;
+  new (head_->Payload()) OwnPrimitiveHead{};
+  ListRecordAppend(ctx, *head_);
+}
+
+// glEndList lays the records out in this order, each after its stream entry, and merges only runs of material
+// commands, which a primitive of this kind does not hold.
+ListOwnPrimitive::~ListOwnPrimitive() {
+  if (!head_) return;
+  size_t bytes = 0;
+  for (const ListRecord* record = head_->next; record; record = record->next)
+    bytes += sizeof(ListStreamEntry) + record->payloadSize;
+  reinterpret_cast<OwnPrimitiveHead*>(head_->Payload())->streamBytes = bytes;
 }
 
 }  // namespace qm

@@ -52,6 +52,22 @@ void ListRecordAppend(GLContext& ctx, ListRecord& record);
 // Records, in place of a faulty command, that the error is to be raised whenever the list runs.
 void ListRecordError(GLenum error);
 
+// While it lives, the records appended are those of a command that draws a primitive of its own, as glDrawArrays does.
+// Played while another primitive is open, they are passed over and GL_INVALID_OPERATION is recorded, as that command
+// would record at once. False when it could not be recorded, and then the command should record nothing.
+class ListOwnPrimitive {
+ public:
+  explicit ListOwnPrimitive(GLContext& ctx);
+  ~ListOwnPrimitive();
+  ListOwnPrimitive(const ListOwnPrimitive&) = delete;
+  ListOwnPrimitive& operator=(const ListOwnPrimitive&) = delete;
+
+  explicit operator bool() const { return head_ != nullptr; }
+
+ private:
+  ListRecord* head_;
+};
+
 template <class Command>
 const std::byte* ListExec(GLContext& ctx, const std::byte* payload) {
   PayloadAs<Command>(payload)(ctx);

@@ -34,6 +34,17 @@ std::array<GLfloat, 4> Material(GLenum face, GLenum pname) {
   return values;
 }
 
+// Clears, and draws the left half green with a quad that has two of its vertices before `middle` and two after.
+void LeftHalfAround(const std::function<void()>& middle) {
+  ClearTo(kBlack);
+  SetColor(kGreen);
+  glBegin(GL_QUADS);
+  glVertex2i(0, 0), glVertex2i(32, 0);
+  middle();
+  glVertex2i(32, 64), glVertex2i(0, 64);
+  glEnd();
+}
+
 }  // namespace
 
 using ListTest = GlTest;
@@ -384,6 +395,85 @@ TEST_F(ListTest, ListsAndLockedArraysTakeTurnsWithTheBatch) {
   glCallList(2);
   drawSquare();
   EXPECT_TRUE(ShowsRect(ReadBack(), {8, 8, 16, 16}, kRed, kGreen));
+}
+
+// A recorded glDrawArrays or glDrawElements makes a primitive of its own. Inside another one it is refused as the
+// command is at once, and leaves that primitive to the vertices around it.
+TEST_F(ListTest, ArrayDrawsPlayedInsideAPrimitiveAreRefusedWhole) {
+  using Draw = void (*)();
+  const std::pair<const char*, Draw> kDraws[] = {
+      {"glDrawArrays", [] { glDrawArrays(GL_QUADS, 0, 4); }},
+      {"bytes",
+       [] {
+         glDrawElements(GL_QUADS, 4, GL_UNSIGNED_BYTE, Values<GLubyte>({0, 1, 2, 3}));
+       }},
+      {"shorts",
+       [] {
+         glDrawElements(GL_QUADS, 4, GL_UNSIGNED_SHORT, Values<GLushort>({0, 1, 2, 3}));
+       }},
+      {"ints",
+       [] {
+         glDrawElements(GL_QUADS, 4, GL_UNSIGNED_INT, Values<GLuint>({0, 1, 2, 3}));
+       }},
+  };
+  // Each puts the draw inside the primitive, and gives the list that holds it, or 0.
+  const std::pair<const char*, GLuint (*)(Draw)> kWays[] = {
+      {"at once",
+       [](Draw draw) {
+         LeftHalfAround(draw);
+         return 0u;
+       }},
+      {"from a list",
+       [](Draw draw) {
+         Compile(1, draw);
+         LeftHalfAround([] { glCallList(1); });
+         return 1u;
+       }},
+      {"from a list compiled and executed",
+       [](Draw draw) {
+         Compile(1, draw, GL_COMPILE_AND_EXECUTE);
+         LeftHalfAround([] { glCallList(1); });
+         return 1u;
+       }},
+      {"from a list that a list calls",
+       [](Draw draw) {
+         Compile(1, draw);
+         Compile(2, [] { glCallList(1); });
+         LeftHalfAround([] { glCallList(2); });
+         return 2u;
+       }},
+      {"while compiling and executing",
+       [](Draw draw) {
+         glNewList(1, GL_COMPILE_AND_EXECUTE);
+         LeftHalfAround(draw);
+         glEndList();
+         return 0u;
+       }},
+  };
+  static const GLshort kWindow[] = {0, 0, 64, 0, 64, 64, 0, 64};
+  static const GLubyte kReds[] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  for (Path path : kPaths) {
+    Open({.path = path});
+    glVertexPointer(2, GL_SHORT, 0, kWindow);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, kReds);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (const auto& [drawName, draw] : kDraws) {
+      for (const auto& [wayName, way] : kWays) {
+        SCOPED_TRACE(testing::Message() << path << ", " << drawName << ", " << wayName);
+        const GLuint list = way(draw);
+        EXPECT_GL_ERROR(GL_INVALID_OPERATION);
+        EXPECT_GL_ERROR(GL_NO_ERROR);
+        EXPECT_TRUE(ShowsRect(Present(), {0, 0, 32, 64}, kGreen));
+        EXPECT_EQ(GetDoubles(GL_CURRENT_COLOR), (std::vector<double>{0, 1, 0, 1}));
+        if (list == 0) continue;
+        ClearTo(kBlack);
+        glCallList(list);
+        EXPECT_GL_ERROR(GL_NO_ERROR);
+        EXPECT_TRUE(ShowsRect(Present(), {0, 0, 64, 64}, kRed));
+      }
+    }
+  }
 }
 
 TEST_F(ListTest, ColourMaterialSwitchedWhileCompilingStaysSwitched) {

@@ -1,5 +1,6 @@
 // The commands that draw from the client arrays, or record their elements in a display list.
 #include "core/command.h"
+#include "dlist/record.h"
 #include "geom/array/arrays.h"
 #include "geom/array/fetch_batch.h"
 #include "geom/pipeline/batch.h"
@@ -63,11 +64,14 @@ void DrawImmediate(const ElementIssuer& issuer, GLenum mode, Indices indices, ui
   glEnd();
 }
 
+// Played inside another primitive, the draw is refused whole, as it is at once.
 template <class Indices>
 void CompilePrimitive(GLContext& ctx, GLenum mode, Indices indices, GLsizei count) {
-  ctx.dispatch.live.glBegin(mode);
-  ElementIssuer(ctx, kCompiledArrays).IssueAll(indices, static_cast<uint32_t>(count));
-  ctx.dispatch.live.glEnd();
+  if (const ListOwnPrimitive primitive{ctx}) {
+    ctx.dispatch.live.glBegin(mode);
+    ElementIssuer(ctx, kCompiledArrays).IssueAll(indices, static_cast<uint32_t>(count));
+    ctx.dispatch.live.glEnd();
+  }
 }
 
 void ArrDrawTrianglesAsStrips(GLContext& ctx, uint32_t count, const uint32_t* indices) {
