@@ -27,7 +27,7 @@ ListObject* ListFinalize(GLContext& ctx, const ListBuildState& build) {
   size_t streamBytes = sizeof(ListStreamEntry);
   size_t pairCount = 0;
   for (const ListRecord* record = build.first; record; record = record->next) {
-    streamBytes += sizeof(ListStreamEntry) + record->payloadSize;
+    streamBytes += ListStreamBytes(*record);
     if (record->release) ++pairCount;
   }
 

@@ -13,6 +13,9 @@ struct alignas(kListAlignment) ListStreamEntry {
   ListPlayback play;
 };
 
+// What the record takes in the stream: its entry and its payload.
+inline size_t ListStreamBytes(const ListRecord& record) { return sizeof(ListStreamEntry) + record.payloadSize; }
+
 struct ListReleasePair {
   ListPayloadRelease release;
   const std::byte* payload;

@@ -57,13 +57,12 @@ ListOwnPrimitive::ListOwnPrimitive(GLContext& ctx)
   ListRecordAppend(ctx, *head_);
 }
 
-// glEndList lays the records out in this order, each after its stream entry, and merges only runs of material
-// commands, which a primitive of this kind does not hold.
+// glEndList lays the records out in this order, and merges only runs of material commands, which a primitive of this
+// kind does not hold.
 ListOwnPrimitive::~ListOwnPrimitive() {
   if (!head_) return;
   size_t bytes = 0;
-  for (const ListRecord* record = head_->next; record; record = record->next)
-    bytes += sizeof(ListStreamEntry) + record->payloadSize;
+  for (const ListRecord* record = head_->next; record; record = record->next) bytes += ListStreamBytes(*record);
   reinterpret_cast<OwnPrimitiveHead*>(head_->Payload())->streamBytes = bytes;
 }
 
