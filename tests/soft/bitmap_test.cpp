@@ -17,6 +17,11 @@ class BitmapTest : public PixelTest {
 
   static void Start(float x, float y, Before before) {
     MoveTo(x, y);
+    Start(before);
+  }
+
+  // Chooses the renderer for a raster position that is already set.
+  static void Start(Before before) {
     if (before == Before::kCulledTriangle) {
       glCullFace(GL_FRONT_AND_BACK);
       glEnable(GL_CULL_FACE);
@@ -24,14 +29,25 @@ class BitmapTest : public PixelTest {
     if (before != Before::kRasterPos) DrawOffscreenTriangle();
   }
 
-  // The glyph 0x81, 0x7E with its lower left corner at a pixel.
-  static testing::AssertionResult ShowsGlyph(const sim::Image& image, int left, int bottom, uint32_t color) {
-    return ImageIs(image, [=](int x, int y) {
-      const bool end = x == left || x == left + 7, middle = x > left && x < left + 7;
-      return (y == bottom && end) || (y == bottom + 1 && middle) ? color : kBlack;
-    });
+  // Whether the glyph 0x81, 0x7E with its lower left corner at a pixel sets (x, y).
+  static bool GlyphSets(int x, int y, int left, int bottom) {
+    const bool end = x == left || x == left + 7, middle = x > left && x < left + 7;
+    return (y == bottom && end) || (y == bottom + 1 && middle);
   }
 
+  static testing::AssertionResult ShowsGlyph(const sim::Image& image, int left, int bottom, uint32_t color) {
+    return ImageIs(image, [=](int x, int y) { return GlyphSets(x, y, left, bottom) ? color : kBlack; });
+  }
+
+  // Pixel space 400 pixels wide, where glRasterPos2i puts most of these columns a few rounding steps below their
+  // pixel, the x87 other ones than SSE. Column i has the rows from 3i to 3i + 2.
+  void OpenWide(int bits, Path path) {
+    Open({.bits = bits, .width = 400, .height = 3 * kWholeRows, .path = path});
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  }
+
+  static constexpr int kWholeColumns[] = {59, 60, 80, 92, 100, 168, 172, 242, 243, 244};
+  static constexpr int kWholeRows = std::size(kWholeColumns);
   static constexpr uint8_t kGlyph[] = {0x81, 0x7E};
   static constexpr Before kBefores[] = {Before::kRasterPos, Before::kTriangle, Before::kCulledTriangle};
 };
@@ -41,7 +57,8 @@ TEST_F(BitmapTest, AllRenderersSetTheSamePixels) {
     float x, y, xorig, yorig;
     int left, bottom;
   } places[] = {{2.25f, 3.25f, 0, 0, 2, 3}, {2, 3, 0, 0, 2, 3},        {4.75f, 4.75f, 1, -2, 3, 6},
-                {0, 0, 2.5f, 0.5f, -3, -1}, {12, 15.5f, 0, 0, 12, 15}, {-8, 3, 0, 0, -8, 3}};
+                {0, 0, 2.5f, 0.5f, -3, -1}, {12, 15.5f, 0, 0, 12, 15}, {-8, 3, 0, 0, -8, 3},
+                {2.99f, 3.99f, 0, 0, 2, 3}};
   for (int bits : {16, 32}) {
     for (Before before : kBefores) {
       OpenSmall(bits);
@@ -56,6 +73,45 @@ TEST_F(BitmapTest, AllRenderersSetTheSamePixels) {
         glGetFloatv(GL_CURRENT_RASTER_POSITION, position);
         EXPECT_EQ(std::pair(position[0], position[1]), std::pair(x + 9, y + 1));
       }
+    }
+  }
+}
+
+TEST_F(BitmapTest, AWholeRasterPositionPlacesTheBitmapOnItsPixel) {
+  for (int bits : {16, 32}) {
+    for (Before before : kBefores) {
+      OpenWide(bits, Path::kChip);
+      PacketLog log(machine());
+      for (int row = 0; row < kWholeRows; ++row) {
+        glRasterPos2i(kWholeColumns[row], 3 * row);
+        Start(before);
+        glBitmap(8, 2, 0, 0, 0, 0, kGlyph);
+      }
+      EXPECT_EQ(log.All<sim::DrawPacket>().empty(), before != Before::kTriangle) << int(before);
+      EXPECT_TRUE(ImageIs(
+          ReadBack(), [](int x, int y) { return GlyphSets(x, y, kWholeColumns[y / 3], y / 3 * 3) ? kWhite : kBlack; }))
+          << bits << " " << int(before);
+    }
+  }
+}
+
+TEST_F(BitmapTest, ImagesKeepTheirPixelsAtAWholeRasterPosition) {
+  const Bytes white(6, 0xFF);
+  for (int bits : {16, 32}) {
+    for (Path path : kPaths) {
+      OpenWide(bits, path);
+      for (int row = 0; row < kWholeRows; ++row) {
+        glRasterPos2i(kWholeColumns[row], 3 * row);
+        glDrawPixels(2, 1, GL_RGB, GL_UNSIGNED_BYTE, white.data());
+        glRasterPos2i(kWholeColumns[row], 3 * row + 1);
+        glCopyPixels(kWholeColumns[row], 3 * row, 2, 1, GL_COLOR);
+      }
+      EXPECT_TRUE(ImageIs(ReadBack(),
+                          [](int x, int y) {
+                            const int left = kWholeColumns[y / 3];
+                            return y % 3 < 2 && x >= left && x < left + 2 ? kWhite : kBlack;
+                          }))
+          << bits << " " << path;
     }
   }
 }

@@ -2,6 +2,7 @@
 #include "base/rounding.h"
 #include "base/scoped_value.h"
 #include "core/command.h"
+#include "core/limits.h"
 #include "core/memory.h"
 #include "core/validate.h"
 #include "geom/feedback/feedback.h"
@@ -23,13 +24,20 @@ namespace {
 
 size_t RowBytes(const BitmapDesc& bitmap) { return (static_cast<size_t>(bitmap.width) + 7) / 8; }
 
+// The transform leaves a whole raster position a few rounding steps off, often below its pixel. A position this little
+// below a pixel still takes it: far less than the steps that window coordinates resolve, more than the rounding
+// anywhere on the largest surface.
+constexpr float kWholePixelTolerance = 0x1p-10f;
+static_assert(kWholePixelTolerance < 1.0f / (1 << kSubpixelBits));
+
 // Calls `draw(x, y)` for each set bit that falls inside the box. A position that is not finite lies outside any box.
 template <class Draw>
 void ForEachSetBit(const GLContext& ctx, const BitmapDesc& bitmap, const GLubyte* bits, Rect box, Draw draw) {
   const Vec4& raster = ctx.rasterPos.vertex.window;
   const int32_t yStep = ctx.surface.yStep;
-  const int64_t left = FloorToInt(raster.x - bitmap.xorig);
-  const int64_t firstY = FloorToInt(raster.y - yStep * bitmap.yorig);
+  const int64_t left = FloorToInt(raster.x - bitmap.xorig + kWholePixelTolerance);
+  // Upward in GL's terms, whichever way the rows run.
+  const int64_t firstY = FloorToInt(raster.y - yStep * (bitmap.yorig - kWholePixelTolerance));
 
   const int64_t firstColumn = Max<int64_t>(box.left - left, 0);
   const int64_t endColumn = Min<int64_t>(box.right - left, bitmap.width);
