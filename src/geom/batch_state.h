@@ -105,6 +105,7 @@ struct alignas(32) BatchBuffers {
   PerVertex<uint32_t> backColorBuffer;
   PerVertex<uint32_t> frontSpecularBuffer;
   PerVertex<uint32_t> backSpecularBuffer;
+  PerVertex<float> fogDistanceBuffer;
   PerVertex<uint32_t> flatSpecularBuffer;  // stands in while a flat-shaded face is drawn
   PerVertex<Vec4> eyePositionBuffer;
   PerVertex<Vec3> eyeNormalBuffer;
@@ -167,6 +168,7 @@ struct VertexBatch {
   uint32_t* backColors = nullptr;
   uint32_t* frontSpecular = nullptr;  // the alpha byte is the fog factor
   uint32_t* backSpecular = nullptr;
+  float* fogDistances = nullptr;  // with vertex fog: the signed eye z or fog coordinate that each factor came from
   uint8_t* edgeFlagsOut = nullptr;
   Vec4* eyePositions = nullptr;
   Vec3* eyeNormals = nullptr;

@@ -126,6 +126,53 @@ TEST_F(ClipTest, APlaneChangesNothingOfWhatItLeaves) {
   }
 }
 
+// A white floor from 50 in front of the viewer to 50 behind, under black fog, seen from 1.5 above it. At the bottom of
+// the window it lies close to the eye and is nearly clear. The vertices that the near plane makes there lie between two
+// far ends, one of them behind the eye, and must not take their fog from those. Table fog goes by each pixel's depth.
+TEST_F(ClipTest, AFloorThatReachesBehindTheViewerIsClearNearIt) {
+  const struct {
+    GLenum mode;
+    float density;
+    double (*factor)(double distance);
+  } kCases[] = {
+      {GL_LINEAR, 1, [](double d) { return 1 - d / 10; }},
+      {GL_EXP, 0.1f, [](double d) { return std::exp(-0.1 * d); }},
+      {GL_EXP2, 0.3f, [](double d) { return std::exp(-0.09 * d * d); }},
+  };
+  const auto drawFloor = [&](const Scene& scene, GLenum mode, float density) {
+    Open(scene);
+    ClearTo(kBlue);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1, 1, -1, 1, 1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, mode);
+    glFogf(GL_FOG_DENSITY, density);
+    glFogf(GL_FOG_END, 10);
+    SetColor(kWhite);
+    glBegin(GL_QUADS);
+    for (const auto& [x, z] : {std::array{-40, 50}, {40, 50}, {40, -50}, {-40, -50}}) glVertex3f(x, -1.5f, z);
+    glEnd();
+    return Present();
+  };
+  // The centre of the bottom row looks down at 63/64 of 45 degrees.
+  const double nearest = 1.5 * 64 / 63;
+  for (const auto& [mode, density, factor] : kCases) {
+    const auto clear = static_cast<uint32_t>(std::lround(255 * factor(nearest)));
+    const uint32_t expected = Rgb(clear, clear, clear);
+    const sim::Image table = drawFloor({.machine = {.registry = {Option("TableFog", "On")}}}, mode, density);
+    for (Path path : kPaths) {
+      const sim::Image vertex = drawFloor({.path = path}, mode, density);
+      for (int x : {2, 32, 61}) {
+        EXPECT_TRUE(ColorNear(table.At(x, 0), expected, 2)) << mode << " " << x;
+        EXPECT_TRUE(ColorNear(vertex.At(x, 0), expected, 4)) << path << " " << mode << " " << x;
+      }
+    }
+  }
+}
+
 TEST_F(ClipTest, FlatShadingKeepsTheProvokingColor) {
   for (Path path : kPaths) {
     Open({.path = path});

@@ -4,6 +4,7 @@
 #include "base/rounding.h"
 #include "core/context.h"
 #include "geom/clip/clip.h"
+#include "geom/fog_blend.h"
 #include "geom/packed_color.h"
 
 namespace qm {
@@ -26,10 +27,28 @@ uint32_t MixColor(uint32_t base, uint32_t other, float t) {
 }
 
 // The alpha byte is the fog factor, which is rounded.
-uint32_t MixSpecular(uint32_t base, uint32_t other, float t) {
+uint32_t MixFogByte(uint32_t base, uint32_t other, float t) {
   const auto from = static_cast<int32_t>(FogByteOf(base)), to = static_cast<int32_t>(FogByteOf(other));
-  const auto fog = static_cast<uint32_t>(from + RoundToInt(static_cast<float>(to - from) * t));
-  return WithFogByte(MixRgb(base, other, t), fog);
+  return static_cast<uint32_t>(from + RoundToInt(static_cast<float>(to - from) * t));
+}
+
+uint32_t MixSpecular(uint32_t base, uint32_t other, float t) {
+  return WithFogByte(MixRgb(base, other, t), MixFogByte(base, other, t));
+}
+
+bool OnBothSidesOfTheEye(float a, float b) { return a < 0 ? b > 0 : a > 0 && b < 0; }
+
+// The fog factor of a new vertex. Fog goes by |c|, which runs one way along an edge that keeps to one side of the eye,
+// so there the ends' factors are mixed. Along an edge that passes the eye |c| turns back, and the ends' factors say
+// nothing of the points between them: the new vertex takes the factor of its own c.
+uint32_t MadeFogByte(const GLContext& ctx, uint32_t made, uint32_t base, uint32_t other, float t) {
+  const VertexBatch& batch = ctx.batch;
+  const uint32_t mixed = MixFogByte(batch.frontSpecular[base], batch.frontSpecular[other], t);
+  float* distances = batch.fogDistances;
+  if (!distances) return mixed;
+  const float from = distances[base], to = distances[other];
+  distances[made] = from + t * (to - from);
+  return OnBothSidesOfTheEye(from, to) ? UnitToByte(FogFactorAt(ctx, distances[made])) : mixed;
 }
 
 template <unsigned kLayoutIndex>
@@ -46,8 +65,10 @@ void ClipInterp(GLContext& ctx, uint32_t made, uint32_t base, uint32_t other, fl
   }
   if constexpr (!kLayout.constantColor)
     batch.frontColors[made] = MixColor(batch.frontColors[base], batch.frontColors[other], t);
-  if constexpr (kLayout.specular)
-    batch.frontSpecular[made] = MixSpecular(batch.frontSpecular[base], batch.frontSpecular[other], t);
+  if constexpr (kLayout.specular) {
+    uint32_t* specular = batch.frontSpecular;
+    specular[made] = WithFogByte(MixRgb(specular[base], specular[other], t), MadeFogByte(ctx, made, base, other, t));
+  }
 }
 
 constexpr auto kClipInterpTable =
@@ -58,7 +79,11 @@ void ClipInterpGeneric(GLContext& ctx, uint32_t made, uint32_t base, uint32_t ot
   const VertexBatch& batch = ctx.batch;
   kClipInterpTable[batch.vertexFormatCode.Layout().Index()](ctx, made, base, other, t);
   if (uint32_t* colors = batch.backColors) colors[made] = MixColor(colors[base], colors[other], t);
-  if (uint32_t* colors = batch.backSpecular) colors[made] = MixSpecular(colors[base], colors[other], t);
+  if (uint32_t* colors = batch.backSpecular) {
+    colors[made] = MixSpecular(colors[base], colors[other], t);
+    // Vertex fog gives both faces one factor.
+    if (batch.fogDistances) colors[made] = WithFogByte(colors[made], FogByteOf(batch.frontSpecular[made]));
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ void PointAtColors(VertexBatch& batch) {
   batch.frontSpecular =
       separate || batch.stageBits.Has(Stage::kVertexFog) ? buffers.frontSpecularBuffer.data() : nullptr;
   batch.backSpecular = separate && twoSided ? buffers.backSpecularBuffer.data() : nullptr;
+  batch.fogDistances = batch.stageBits.Has(Stage::kVertexFog) ? buffers.fogDistanceBuffer.data() : nullptr;
 }
 
 // A source that no stage changes is its own result. If it is client memory, nothing writes to it: the submission takes

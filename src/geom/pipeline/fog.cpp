@@ -13,7 +13,8 @@ void WriteFogFactors(VertexBatch& batch, const FogState& fog) {
                                       ? StridedFloats{&batch.eyePositions[0].z, sizeof(Vec4)}
                                       : batch.fogCoords;
   for (uint32_t i = 0; i < batch.vertexCount; ++i) {
-    const uint32_t factor = UnitToByte(FogFactor<kMode>(fog, *distances[i]));
+    const float distance = batch.fogDistances[i] = *distances[i];
+    const uint32_t factor = UnitToByte(FogFactor<kMode>(fog, distance));
     batch.frontSpecular[i] = WithFogByte(batch.frontSpecular[i], factor);
     if (batch.backSpecular) batch.backSpecular[i] = WithFogByte(batch.backSpecular[i], factor);
   }

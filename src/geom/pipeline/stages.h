@@ -33,7 +33,8 @@ void TexCoordStageBatch(GLContext& ctx, unsigned slot);
 // Runs every stage and draws nothing. False when all vertices lie outside one plane or cannot be drawn.
 [[nodiscard]] bool VtxProcessBatchNoSubmit(GLContext& ctx);
 
-// Writes the fog factors of the batch into the alpha bytes of its specular colours.
+// Writes the fog factors of the batch into the alpha bytes of its specular colours, and keeps the distance that each
+// came from, for the vertices that clipping makes.
 void VtxFogBatch(GLContext& ctx);
 
 // The eye coordinates that the stages in force ask for, for vertices [first, first + count). `normalMatrix` is the
