@@ -60,8 +60,8 @@ Drawable* IcdCreateDrawable(HDC hdc, HWND window, VisualRecord& visual) {
   drawable->releaseBuffers = kDevice.releaseBuffers;
   drawable->core.callbacks = kCallbacks;
   drawable->core.self = drawable;
-  // The set-up already asks for it: a refused lock of the primary surface gives the surface up only for a window
-  // that is single-buffered.
+  // Setting up the buffers reads it already: a refused lock of the primary surface gives the surface up only for a
+  // single-buffered window.
   drawable->core.visual.doubleBuffer = visual.doubleBuffer;
 
   if (!SurfCreateSwapHints(*drawable) || !SetUpBuffers(*drawable, visual)) {

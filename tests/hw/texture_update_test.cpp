@@ -6,7 +6,27 @@
 
 namespace {
 
-using TextureUpdateTest = GlTest;
+class TextureUpdateTest : public GlTest {
+ protected:
+  // An 8 x 8 texture of index 0, whose palette has blue at 0 and red at 1.
+  static void UsePalettedTexture() {
+    UseTexture();
+    glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 2, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 0, 255, 255, 0, 0}.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 8, 8, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 0).data());
+  }
+  static void UseIndexOne() {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 1).data());
+  }
+  static void MakeIndexOneGreen() {
+    glColorSubTableEXT(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 255, 0}.data());
+  }
+
+  // What the texture shows when it is drawn.
+  uint32_t Shown() {
+    DrawTexture({0, 0, 8, 8});
+    return Present().At(4, 4);
+  }
+};
 
 const Scene kFullScreen = {.width = 640, .height = 480, .x = 0, .y = 0, .machine = {.display = {640, 480}}};
 
@@ -48,38 +68,26 @@ TEST_F(TextureUpdateTest, ChangesReachTheChipInOrderWithDrawing) {
 
 TEST_F(TextureUpdateTest, ChangesOutliveARefusedSubmission) {
   Open();
-  UseTexture();
-  glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 2, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 0, 255, 255, 0, 0}.data());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 8, 8, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 0).data());
-  const auto shown = [&] {
-    DrawTexture({0, 0, 8, 8});
-    return Present().At(4, 4);
-  };
-  EXPECT_EQ(shown(), kBlue);
+  UsePalettedTexture();
+  EXPECT_EQ(Shown(), kBlue);
 
   machine().faults().RefuseEscape(qm::EscapeCode::kSubmit, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 1).data());
-  EXPECT_EQ(shown(), kRed);
+  UseIndexOne();
+  EXPECT_EQ(Shown(), kRed);
 
   machine().faults().RefuseEscape(qm::EscapeCode::kSubmit, 1);
-  glColorSubTableEXT(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 255, 0}.data());
-  EXPECT_EQ(shown(), kGreen);
+  MakeIndexOneGreen();
+  EXPECT_EQ(Shown(), kGreen);
   EXPECT_EQ(machine().faults().Injected(), 2);
 }
 
 TEST_F(TextureUpdateTest, ChangesOutliveARefusedAccess) {
   Open();
-  UseTexture();
-  glColorTableEXT(GL_TEXTURE_2D, GL_RGB, 2, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 0, 255, 255, 0, 0}.data());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_COLOR_INDEX8_EXT, 8, 8, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 0).data());
-  const auto shown = [&] {
-    DrawTexture({0, 0, 8, 8});
-    return Present().At(4, 4);
-  };
-  EXPECT_EQ(shown(), kBlue);
+  UsePalettedTexture();
+  EXPECT_EQ(Shown(), kBlue);
 
   // A window that has moved locks its surfaces afresh at the next access, and that lock is refused.
-  const auto refusingAccess = [&](int x, const std::function<void()>& change) {
+  const auto refusingAccess = [&](int x, void (*change)()) {
     machine().MoveWindow(window(), {x, 21, 64, 64});
     machine().faults().Refuse("Lock");
     const int injected = machine().faults().Injected();
@@ -87,13 +95,10 @@ TEST_F(TextureUpdateTest, ChangesOutliveARefusedAccess) {
     EXPECT_GT(machine().faults().Injected(), injected);
     machine().faults().Clear();
   };
-  refusingAccess(
-      41, [] { glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 8, 8, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, Bytes(64, 1).data()); });
-  EXPECT_EQ(shown(), kRed);
-  refusingAccess(45, [] {
-    glColorSubTableEXT(GL_TEXTURE_2D, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, Bytes{0, 255, 0}.data());
-  });
-  EXPECT_EQ(shown(), kGreen);
+  refusingAccess(41, UseIndexOne);
+  EXPECT_EQ(Shown(), kRed);
+  refusingAccess(45, MakeIndexOneGreen);
+  EXPECT_EQ(Shown(), kGreen);
 }
 
 TEST_F(TextureUpdateTest, ATinyLevelChangesAloneInItsSharedBlock) {
